@@ -1,0 +1,269 @@
+#include "AdminCommands.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/SqlScript.h"
+#include "shell/DataFolder.h"
+#include "shell/DemoPractice.h"
+#include "shell/Passwords.h"
+#include "shell/PracticeConnection.h"
+#include "shell/PracticeInstaller.h"
+#include "shell/WorkstationSettings.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace kest::admin {
+
+namespace {
+
+// Parses a command's options; answers false (and the exit code) when the
+// command should stop: --help, or arguments that do not fit.
+bool parse(QCommandLineParser &parser, const QString &command, const QString &description,
+           const QStringList &args, Io io, int &exitCode)
+{
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    if (!parser.parse(QStringList{QStringLiteral("kest-admin ") + command} + args)) {
+        io.err << "kest-admin " << command << ": " << parser.errorText() << "\n";
+        exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        QString help = parser.helpText();
+        const qsizetype firstLineEnd = help.indexOf(QLatin1Char('\n'));
+        const QString usage = help.left(firstLineEnd);
+        help.replace(0, firstLineEnd, QStringLiteral("Usage: kest-admin ") + command
+                                          + usage.mid(usage.indexOf(QLatin1Char(' '), 7)));
+        io.out << help;
+        exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+int fail(Io io, const QString &command, const QString &message)
+{
+    io.err << "kest-admin " << command << ": " << message << "\n";
+    return 1;
+}
+
+struct Workstation {
+    QString folder = shell::dataFolder();
+    shell::WorkstationSettings settings{shell::workstationSettingsPath(folder)};
+};
+
+QString readSecret(Io io, const QString &fromFile)
+{
+    if (!fromFile.isEmpty()) {
+        QFile file(fromFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0);
+    }
+    return io.in.readLine();
+}
+
+QString batchField(const db::Row &row, int column)
+{
+    if (row.isNull(column))
+        return QStringLiteral("NULL");
+    QString text = row.text(column);
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+} // namespace
+
+int initCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Load the demo practice as well.")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("init"),
+               QStringLiteral("Creates the practice database (tables and reference data) in the store this workstation "
+                              "is linked to (the embedded one unless linked to a server), and the workstation "
+                              "settings file."),
+               args, io, code))
+        return code;
+    try {
+        Workstation ws;
+        const bool embedded = shell::connectionOptions(ws.settings, ws.folder).mode
+            == db::ConnectionOptions::Mode::Embedded;
+        auto db = shell::openPracticeDatabase(ws.settings, ws.folder, embedded);
+        const QStringList applied = shell::installPracticeDatabase(*db);
+        for (const QString &file : applied)
+            io.out << "applied " << QString(file).remove(0, 2) << "\n";
+        if (parser.isSet(QStringLiteral("demo")))
+            io.out << (shell::loadDemoPractice(*db) ? "demo practice loaded\n" : "the practice is already set up\n");
+        if (!ws.settings.fileExists()) {
+            if (!shell::createWorkstationSettings(*db, ws.settings))
+                return fail(io, QStringLiteral("init"), QStringLiteral("cannot write ") + ws.settings.path());
+            if (embedded)
+                shell::linkEmbedded(ws.settings);
+            io.out << "workstation settings written to " << ws.settings.path() << "\n";
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("init"), QString::fromUtf8(e.what()));
+    }
+}
+
+int linkCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("embedded"), QStringLiteral("Use the embedded practice database.")});
+    parser.addOption({QStringLiteral("server"), QStringLiteral("The practice database server."), QStringLiteral("HOST[:PORT]")});
+    parser.addOption({QStringLiteral("socket"), QStringLiteral("The server's socket on this computer."), QStringLiteral("PATH")});
+    parser.addOption({QStringLiteral("database"), QStringLiteral("The practice database."), QStringLiteral("NAME"), QStringLiteral("kest")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("The database account."), QStringLiteral("USER")});
+    parser.addOption({QStringLiteral("password-file"), QStringLiteral("Read the password from this file, not standard input."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("tls"), QStringLiteral("Connect with TLS and verify the server's certificate.")});
+    parser.addOption({QStringLiteral("tls-ca"), QStringLiteral("The certificate authority file for --tls."), QStringLiteral("FILE")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("link"),
+               QStringLiteral("Links this workstation to its practice database. The server password is read from "
+                              "standard input (or --password-file) and kept in a file only this user can read."),
+               args, io, code))
+        return code;
+    Workstation ws;
+    if (parser.isSet(QStringLiteral("embedded")) == parser.isSet(QStringLiteral("server")))
+        return fail(io, QStringLiteral("link"), QStringLiteral("give either --embedded or --server HOST[:PORT]"));
+    if (parser.isSet(QStringLiteral("embedded"))) {
+        if (!shell::linkEmbedded(ws.settings))
+            return fail(io, QStringLiteral("link"), QStringLiteral("cannot write ") + ws.settings.path());
+        io.out << "linked to the embedded practice database in " << shell::embeddedDatabaseFolder(ws.folder) << "\n";
+        return 0;
+    }
+    if (!parser.isSet(QStringLiteral("user")))
+        return fail(io, QStringLiteral("link"), QStringLiteral("--user is required with --server"));
+    shell::ServerLink link;
+    const QString server = parser.value(QStringLiteral("server"));
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    link.host = colon > 0 ? server.left(colon) : server;
+    if (colon > 0) {
+        bool ok = false;
+        link.port = server.mid(colon + 1).toUInt(&ok);
+        if (!ok || link.port == 0 || link.port > 65535)
+            return fail(io, QStringLiteral("link"), QStringLiteral("\"%1\" is not a port number").arg(server.mid(colon + 1)));
+    }
+    link.socket = parser.value(QStringLiteral("socket"));
+    link.database = parser.value(QStringLiteral("database"));
+    link.user = parser.value(QStringLiteral("user"));
+    link.tls = parser.isSet(QStringLiteral("tls"));
+    link.tlsCa = parser.value(QStringLiteral("tls-ca"));
+    link.password = readSecret(io, parser.value(QStringLiteral("password-file")));
+    if (!shell::linkServer(ws.settings, ws.folder, link))
+        return fail(io, QStringLiteral("link"), QStringLiteral("cannot write the workstation settings in ") + ws.folder);
+    io.out << "linked to database " << link.database << " on " << server << "\n";
+    return 0;
+}
+
+int userAddCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The login name."));
+    parser.addOption({QStringLiteral("level"), QStringLiteral("Access level (higher reaches more of the menu)."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("employee"), QStringLiteral("Payroll ID of the member of staff."), QStringLiteral("PAYROLL_ID"), QStringLiteral("0")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("user add"),
+               QStringLiteral("Adds a login account. The password is read from standard input and stored hashed."),
+               args, io, code))
+        return code;
+    const QStringList names = parser.positionalArguments();
+    bool levelOk = false, employeeOk = false;
+    const int level = parser.value(QStringLiteral("level")).toInt(&levelOk);
+    const int employee = parser.value(QStringLiteral("employee")).toInt(&employeeOk);
+    if (names.size() != 1 || names.first().trimmed().isEmpty())
+        return fail(io, QStringLiteral("user add"), QStringLiteral("give one login name"));
+    if (!levelOk)
+        return fail(io, QStringLiteral("user add"), QStringLiteral("--level N is required (a whole number)"));
+    if (!employeeOk)
+        return fail(io, QStringLiteral("user add"), QStringLiteral("--employee takes a payroll id"));
+    const QString password = io.in.readLine();
+    if (password.isEmpty())
+        return fail(io, QStringLiteral("user add"), QStringLiteral("no password on standard input"));
+    try {
+        Workstation ws;
+        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        const QString name = names.first().trimmed();
+        if (db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Person` WHERE Trim(`Name`) = ?"), {name}) > 0)
+            return fail(io, QStringLiteral("user add"), QStringLiteral("there is already an account named ") + name);
+        if (employee != 0
+            && db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` = ?"), {employee}) == 0)
+            return fail(io, QStringLiteral("user add"), QStringLiteral("no member of staff has payroll id %1").arg(employee));
+        db->exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
+                                "VALUES (?, ?, ?, ?, 0)"),
+                 {name, shell::hashPassword(password), level, employee});
+        io.out << "account " << name << " added with level " << level << "\n";
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("user add"), QString::fromUtf8(e.what()));
+    }
+}
+
+int sqlCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("STATEMENT"), QStringLiteral("Statements to run; standard input when none."));
+    int code = 0;
+    if (!parse(parser, QStringLiteral("sql"),
+               QStringLiteral("Runs statements on the practice database and prints each result as a header line and "
+                              "tab-separated rows (NULL for a null field), like mariadb -B."),
+               args, io, code))
+        return code;
+    const QString script = parser.positionalArguments().isEmpty() ? io.in.readAll()
+                                                                  : parser.positionalArguments().join(QLatin1Char(' '));
+    try {
+        Workstation ws;
+        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        for (const QString &statement : db::splitSqlScript(script)) {
+            const db::ResultSet rows = db->query(statement);
+            if (rows.columnCount() == 0)
+                continue;
+            io.out << rows.columns().join(QLatin1Char('\t')) << "\n";
+            for (const db::Row row : rows) {
+                QStringList fields;
+                for (int c = 0; c < rows.columnCount(); ++c)
+                    fields << batchField(row, c);
+                io.out << fields.join(QLatin1Char('\t')) << "\n";
+            }
+        }
+        return 0;
+    } catch (const db::DbError &e) {
+        return fail(io, QStringLiteral("sql"), e.message());
+    }
+}
+
+int demoCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("patients"), QStringLiteral("How many patients to add."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator (the same seed, the same patients)."), QStringLiteral("N"), QStringLiteral("1")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("demo"),
+               QStringLiteral("Adds generated patients with UK names and addresses, to try the program at the size of "
+                              "a large practice."),
+               args, io, code))
+        return code;
+    bool ok = false;
+    const int count = parser.value(QStringLiteral("patients")).toInt(&ok);
+    if (!ok || count <= 0)
+        return fail(io, QStringLiteral("demo"), QStringLiteral("--patients N is required (a whole number above 0)"));
+    try {
+        Workstation ws;
+        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        QElapsedTimer timer;
+        timer.start();
+        shell::addDemoPatients(*db, count, parser.value(QStringLiteral("seed")).toUInt());
+        io.out << count << " patients added in " << timer.elapsed() << " ms\n";
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("demo"), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace kest::admin

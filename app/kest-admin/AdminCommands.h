@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The set-up and maintenance commands of kest-admin. Each takes its own
+// arguments (without the command words), writes results to out and errors to
+// err, and answers the process exit code.
+namespace kest::admin {
+
+struct Io {
+    QTextStream &out;
+    QTextStream &err;
+    QTextStream &in;
+};
+
+int initCommand(const QStringList &args, Io io);
+int linkCommand(const QStringList &args, Io io);
+int userAddCommand(const QStringList &args, Io io);
+int sqlCommand(const QStringList &args, Io io);
+int demoCommand(const QStringList &args, Io io);
+
+} // namespace kest::admin

@@ -1,0 +1,57 @@
+// kest-admin: the practice's set-up and maintenance tool.
+#include "AdminCommands.h"
+#include "db/Database.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <map>
+
+using namespace kest::admin;
+
+namespace {
+
+const char *Usage = R"(Usage: kest-admin COMMAND [OPTIONS]
+
+Commands:
+  init [--demo]             create the practice database and this workstation's settings
+  link --embedded           use the embedded practice database in the data folder
+  link --server HOST[:PORT] --database NAME --user USER
+                            use a practice database server (password on standard input)
+  user add NAME --level N [--employee PAYROLL_ID]
+                            add a login account (password on standard input)
+  sql [STATEMENT]           run statements (argument or standard input), print tab-separated rows
+  demo --patients N         add N generated patients to the practice
+
+Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/kest.
+)";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr), in(stdin);
+    Io io{out, err, in};
+    QStringList args = app.arguments().mid(1);
+    const std::map<QString, std::function<int(const QStringList &, Io)>> commands{
+        {QStringLiteral("init"), initCommand},   {QStringLiteral("link"), linkCommand},
+        {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
+        {QStringLiteral("user add"), userAddCommand}};
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        out << Usage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    QString name = args.takeFirst();
+    if (name == QLatin1String("user") && !args.isEmpty())
+        name += QLatin1Char(' ') + args.takeFirst();
+    const auto command = commands.find(name);
+    int result = 2;
+    if (command == commands.end())
+        err << "kest-admin: unknown command \"" << name << "\"\n" << Usage;
+    else
+        result = command->second(args, io);
+    out.flush();
+    err.flush();
+    kest::db::shutdownEmbeddedServer();
+    return result;
+}

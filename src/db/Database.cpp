@@ -1,0 +1,318 @@
+#include "db/Database.h"
+
+#include "db/DbError.h"
+#include "db/MariaApi.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QRegularExpression>
+
+namespace kest::db {
+
+namespace {
+
+// One process holds a data folder; a second program fails at once instead of
+// waiting on the server's own lock.
+void lockDataFolder(const QString &dataDir)
+{
+    static std::unique_ptr<QLockFile> lock;
+    const QString path = QDir(dataDir).absoluteFilePath(QStringLiteral("kest.lock"));
+    if (lock && lock->fileName() == path)
+        return;
+    QDir().mkpath(dataDir);
+    auto candidate = std::make_unique<QLockFile>(path);
+    candidate->setStaleLockTime(0);
+    if (!candidate->tryLock(0))
+        throw DbError(QStringLiteral("The practice database in %1 is in use by another Kest Dental program on this computer.")
+                          .arg(QDir::toNativeSeparators(dataDir)),
+                      DataFolderInUse);
+    lock = std::move(candidate);
+}
+
+const QString SessionSqlMode = QStringLiteral(
+    "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'");
+
+void checkDatabaseName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    if (!plain.match(name).hasMatch())
+        throw DbError(QStringLiteral("\"%1\" is not a usable database name (letters, digits and _ only).").arg(name));
+}
+
+} // namespace
+
+QString quoteIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 64 || name.contains(QLatin1Char('`')) || name.contains(QChar(0))
+        || name.endsWith(QLatin1Char(' ')))
+        throw DbError(QStringLiteral("\"%1\" is not a table or column name.").arg(name));
+    return QLatin1Char('`') + name + QLatin1Char('`');
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionOptions &options)
+{
+    checkDatabaseName(options.database);
+    const bool embedded = options.mode == ConnectionOptions::Mode::Embedded;
+    if (embedded)
+        lockDataFolder(options.dataDir);
+    const MariaApi &api = embedded
+        ? embeddedApi(options.dataDir, QDir(options.dataDir).absoluteFilePath(QStringLiteral("server.log")))
+        : clientApi();
+
+    MYSQL *handle = api.init(nullptr);
+    if (!handle)
+        throw DbError(QStringLiteral("Out of memory opening the practice database."));
+    api.options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (embedded) {
+        api.options(handle, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+    } else {
+        unsigned int timeout = 10;
+        api.options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        if (options.tls) {
+            my_bool on = 1;
+            api.options(handle, MYSQL_OPT_SSL_ENFORCE, &on);
+            api.options(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+            if (!options.tlsCa.isEmpty())
+                api.options(handle, MYSQL_OPT_SSL_CA, options.tlsCa.toLocal8Bit().constData());
+        }
+    }
+
+    const QByteArray host = options.host.toUtf8();
+    const QByteArray user = options.user.toUtf8();
+    const QByteArray password = options.password.toUtf8();
+    const QByteArray socket = QFile::encodeName(options.socket);
+    const bool connected = embedded
+        ? api.realConnect(handle, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0)
+        : api.realConnect(handle, host.isEmpty() ? nullptr : host.constData(), user.constData(),
+                          password.constData(), nullptr, options.port,
+                          socket.isEmpty() ? nullptr : socket.constData(), 0);
+    if (!connected) {
+        const QString message = QString::fromUtf8(api.error(handle));
+        const unsigned int code = api.errNo(handle);
+        api.close(handle);
+        throw DbError(QStringLiteral("Cannot connect to the practice database: %1").arg(message), code);
+    }
+
+    std::unique_ptr<Database> db(new Database(api, handle, options.database));
+    db->exec(SessionSqlMode);
+    if (options.createDatabase)
+        db->exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                     .arg(quoteIdentifier(options.database)));
+    db->useDatabase(options.database);
+    return db;
+}
+
+Database::Database(const MariaApi &api, st_mysql *handle, QString database)
+    : m_api(api), m_handle(handle), m_database(std::move(database))
+{
+}
+
+Database::~Database()
+{
+    m_api.close(m_handle);
+}
+
+bool Database::isEmbedded() const
+{
+    return m_api.embedded;
+}
+
+void Database::useDatabase(const QString &name)
+{
+    checkDatabaseName(name);
+    if (m_api.selectDb(m_handle, name.toUtf8().constData()) != 0)
+        fail("USE " + name.toUtf8());
+    m_database = name;
+}
+
+void Database::fail(const QByteArray &statement) const
+{
+    const QString message = QString::fromUtf8(m_api.error(m_handle));
+    // The statement is kept short in the message: values in it may be personal data.
+    Q_UNUSED(statement);
+    throw DbError(message, m_api.errNo(m_handle));
+}
+
+QByteArray Database::render(QStringView sql, const Params &params) const
+{
+    const QByteArray text = sql.toUtf8();
+    QByteArray out;
+    out.reserve(text.size() + 16 * qsizetype(params.size()));
+    size_t next = 0;
+    char quote = 0;        // inside '...', "..." or `...`
+    bool lineComment = false, blockComment = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char following = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (lineComment) {
+            lineComment = c != '\n';
+        } else if (blockComment) {
+            if (c == '*' && following == '/') {
+                out += c;
+                ++i;
+                out += text[i];
+                blockComment = false;
+                continue;
+            }
+        } else if (quote) {
+            if (c == '\\' && quote != '`') {
+                out += c;
+                if (i + 1 < text.size())
+                    out += text[++i];
+                continue;
+            }
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else if (c == '#' || (c == '-' && following == '-')) {
+            lineComment = true;
+        } else if (c == '/' && following == '*') {
+            blockComment = true;
+        } else if (c == '?') {
+            if (next >= params.size())
+                throw DbError(QStringLiteral("The statement has more placeholders than values."));
+            std::visit([&](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    out += "NULL";
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    out += QByteArray::number(v);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    out += QByteArray::number(v, 'g', 17);
+                } else if constexpr (std::is_same_v<T, Money>) {
+                    out += v.toSqlText().toLatin1();
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    const QByteArray utf8 = v.toUtf8();
+                    QByteArray escaped(utf8.size() * 2 + 1, Qt::Uninitialized);
+                    const unsigned long n = m_api.realEscapeString(m_handle, escaped.data(), utf8.constData(),
+                                                                   (unsigned long)utf8.size());
+                    out += '\'';
+                    out += QByteArrayView(escaped.constData(), qsizetype(n));
+                    out += '\'';
+                } else if constexpr (std::is_same_v<T, QDate>) {
+                    out += v.isValid() ? "'" + v.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "'" : "NULL";
+                } else if constexpr (std::is_same_v<T, QDateTime>) {
+                    out += v.isValid() ? "'" + v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + "'"
+                                       : "NULL";
+                }
+            }, params[next].value());
+            ++next;
+            continue;
+        }
+        out += c;
+    }
+    if (next != params.size())
+        throw DbError(QStringLiteral("The statement has fewer placeholders than values."));
+    return out;
+}
+
+void Database::run(const QByteArray &statement)
+{
+    if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) != 0)
+        fail(statement);
+}
+
+qint64 Database::exec(QStringView sql, const Params &params)
+{
+    const QByteArray statement = render(sql, params);
+    run(statement);
+    if (MYSQL_RES *result = m_api.storeResult(m_handle)) // a statement that returned rows anyway
+        m_api.freeResult(result);
+    return qint64(m_api.affectedRows(m_handle));
+}
+
+ResultSet Database::query(QStringView sql, const Params &params)
+{
+    const QByteArray statement = render(sql, params);
+    run(statement);
+    MYSQL_RES *result = m_api.storeResult(m_handle);
+    if (!result) {
+        if (m_api.fieldCount(m_handle) != 0)
+            fail(statement);
+        return {};
+    }
+    const unsigned int columns = m_api.numFields(result);
+    const MYSQL_FIELD *fields = m_api.fetchFields(result);
+    QStringList names;
+    names.reserve(columns);
+    for (unsigned int i = 0; i < columns; ++i)
+        names << QString::fromUtf8(fields[i].name, fields[i].name_length);
+    std::vector<QByteArray> cells;
+    std::vector<bool> nulls;
+    while (MYSQL_ROW row = m_api.fetchRow(result)) {
+        const unsigned long *lengths = m_api.fetchLengths(result);
+        for (unsigned int i = 0; i < columns; ++i) {
+            nulls.push_back(row[i] == nullptr);
+            cells.emplace_back(row[i] ? QByteArray(row[i], qsizetype(lengths[i])) : QByteArray());
+        }
+    }
+    m_api.freeResult(result);
+    return ResultSet(std::move(names), std::move(cells), std::move(nulls));
+}
+
+std::optional<QString> Database::scalar(QStringView sql, const Params &params)
+{
+    const ResultSet rows = query(sql, params);
+    if (rows.isEmpty() || rows.columnCount() == 0 || rows.isNull(0, 0))
+        return std::nullopt;
+    return QString::fromUtf8(rows.raw(0, 0));
+}
+
+qint64 Database::scalarInteger(QStringView sql, const Params &params, qint64 fallback)
+{
+    const ResultSet rows = query(sql, params);
+    if (rows.isEmpty() || rows.columnCount() == 0)
+        return fallback;
+    return rows.first().integer(rows.columns().first(), fallback);
+}
+
+quint64 Database::lastInsertId() const
+{
+    return quint64(m_api.insertId(m_handle));
+}
+
+DatabaseThread::DatabaseThread()
+{
+    activeApi().threadInit();
+}
+
+DatabaseThread::~DatabaseThread()
+{
+    activeApi().threadEnd();
+}
+
+void Database::beginTransaction()
+{
+    if (m_transactionDepth++ == 0) {
+        m_rollbackOnly = false;
+        run("START TRANSACTION");
+    }
+}
+
+void Database::commitTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth == 0) {
+        if (m_rollbackOnly) {
+            run("ROLLBACK");
+            throw DbError(QStringLiteral("The work was undone because part of it failed."));
+        }
+        run("COMMIT");
+    }
+}
+
+void Database::rollbackTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth == 0) {
+        run("ROLLBACK");
+        m_rollbackOnly = false;
+    } else {
+        m_rollbackOnly = true; // an inner scope failed: the outer one may not commit
+    }
+}
+
+} // namespace kest::db

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "db/ResultSet.h"
+#include "db/SqlValue.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct st_mysql;
+
+namespace kest::db {
+
+struct MariaApi;
+
+struct ConnectionOptions {
+    enum class Mode { Embedded, Server };
+    Mode mode = Mode::Embedded;
+    QString dataDir;          // embedded: the database folder
+    QString host;             // server: host name, or empty with a socket
+    unsigned int port = 3306;
+    QString socket;
+    QString database = QStringLiteral("kest");
+    QString user;
+    QString password;         // never logged or shown
+    bool tls = false;         // verified TLS to the server
+    QString tlsCa;            // CA file; empty: the system's CAs
+    bool createDatabase = false;
+};
+
+using Params = std::vector<SqlValue>;
+
+// The one connection of a workstation process. Every value goes into a
+// statement through a "?" placeholder; errors throw DbError.
+class Database {
+public:
+    static std::unique_ptr<Database> open(const ConnectionOptions &options);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // INSERT, UPDATE, DELETE, DDL: the number of rows changed.
+    qint64 exec(QStringView sql, const Params &params = {});
+    ResultSet query(QStringView sql, const Params &params = {});
+    // The first column of the first row; nullopt when there is no row or it is null.
+    std::optional<QString> scalar(QStringView sql, const Params &params = {});
+    qint64 scalarInteger(QStringView sql, const Params &params = {}, qint64 fallback = 0);
+    quint64 lastInsertId() const;
+
+    // The statement text the server receives, with values escaped by this connection.
+    QByteArray render(QStringView sql, const Params &params) const;
+
+    QString databaseName() const { return m_database; }
+    bool isEmbedded() const;
+    void useDatabase(const QString &name);
+
+    // Used by Transaction; nested scopes join the outermost one.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    int transactionDepth() const { return m_transactionDepth; }
+
+private:
+    Database(const MariaApi &api, st_mysql *handle, QString database);
+    [[noreturn]] void fail(const QByteArray &statement) const;
+    void run(const QByteArray &statement);
+
+    const MariaApi &m_api;
+    st_mysql *m_handle;
+    QString m_database;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// A backtick-quoted identifier. Only ever for names from the program's own
+// fixed lists or checked against the catalogue; throws on anything odd.
+QString quoteIdentifier(const QString &name);
+
+// A thread other than the main one that uses a connection holds one of
+// these for as long as it does (the embedded server needs it).
+class DatabaseThread {
+public:
+    DatabaseThread();
+    ~DatabaseThread();
+    DatabaseThread(const DatabaseThread &) = delete;
+    DatabaseThread &operator=(const DatabaseThread &) = delete;
+};
+
+// Stops the embedded server if this process started one. Every connection
+// must be closed first; the server cannot be started again afterwards.
+void shutdownEmbeddedServer();
+
+// Error codes of our own for DbError.
+inline constexpr unsigned int DataFolderInUse = 90001;
+
+} // namespace kest::db

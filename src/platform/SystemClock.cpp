@@ -1,0 +1,10 @@
+#include "platform/Clock.h"
+
+namespace kest::platform {
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+} // namespace kest::platform

@@ -1,0 +1,142 @@
+#include "shell/DemoPractice.h"
+
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "shell/Passwords.h"
+#include "shell/PracticeSettings.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <array>
+
+namespace kest::shell {
+
+namespace {
+
+constexpr std::array FemaleNames{"Olivia", "Amelia", "Isla", "Ava", "Mia", "Sophie", "Grace", "Emily", "Zoë",
+                                  "Siân", "Chloé", "Freya", "Evie", "Poppy", "Ruby", "Margaret", "Susan",
+                                  "Patricia", "Niamh", "Aoife", "Deborah", "Janet", "Eleanor", "Hannah"};
+constexpr std::array MaleNames{"Oliver", "George", "Harry", "Noah", "Jack", "Leo", "Arthur", "Muhammad", "Oscar",
+                                "Charlie", "James", "William", "Thomas", "Rhys", "Dylan", "Seán", "Eoin", "Peter",
+                                "David", "John", "Robert", "Michael", "Rajesh", "Kwame"};
+constexpr std::array Surnames{"Smith", "Jones", "Williams", "Taylor", "Brown", "Davies", "Evans", "Wilson",
+                              "Thomas", "Johnson", "Roberts", "Robinson", "Thompson", "Wright", "Walker", "White",
+                              "Edwards", "Hughes", "Green", "Hall", "Lewis", "Harris", "Clarke", "Patel",
+                              "Jackson", "Wood", "Turner", "Martin", "Cooper", "Hill", "Ward", "Morris",
+                              "O'Neil", "O'Brien", "O'Connor", "D'Arcy", "Smith-Jones", "Lloyd-Webber",
+                              "Bowes-Lyon", "MacDonald", "McKenzie", "Ní Bhriain", "Müller", "Nowak", "Okafor",
+                              "Khan", "Begum", "Singh", "Ahmed", "Chen", "Kowalski", "Fitzgerald", "Price"};
+constexpr std::array Streets{"High Street", "Station Road", "Church Lane", "Victoria Road", "Green Lane",
+                             "Manor Road", "Park Avenue", "Queen's Road", "King Street", "Mill Lane",
+                             "St John's Close", "The Crescent", "Orchard Way", "Meadow View", "School Lane"};
+struct Place {
+    const char *town;
+    const char *county;
+    const char *postcodeArea;
+};
+constexpr std::array<Place, 10> Places{{{"Leeds", "West Yorkshire", "LS"},
+                                        {"York", "North Yorkshire", "YO"},
+                                        {"Harrogate", "North Yorkshire", "HG"},
+                                        {"Bradford", "West Yorkshire", "BD"},
+                                        {"Cardiff", "South Glamorgan", "CF"},
+                                        {"Swansea", "West Glamorgan", "SA"},
+                                        {"Chester", "Cheshire", "CH"},
+                                        {"Bath", "Somerset", "BA"},
+                                        {"Norwich", "Norfolk", "NR"},
+                                        {"Exeter", "Devon", "EX"}}};
+
+template <typename List>
+QString pick(QRandomGenerator &random, const List &list)
+{
+    return QString::fromUtf8(list[random.bounded(int(list.size()))]);
+}
+
+// A ten-digit NHS number whose last digit is the modulus 11 check digit.
+QString nhsNumber(QRandomGenerator &random)
+{
+    for (;;) {
+        QString digits = QString::number(400000000 + random.bounded(500000000));
+        int sum = 0;
+        for (int i = 0; i < 9; ++i)
+            sum += digits[i].digitValue() * (10 - i);
+        const int check = 11 - sum % 11;
+        if (check == 10)
+            continue;
+        return digits + QString::number(check == 11 ? 0 : check);
+    }
+}
+
+QString postcode(QRandomGenerator &random, const char *area)
+{
+    static const QString letters = QStringLiteral("ABDEFGHJLNPQRSTUWXYZ");
+    return QString::fromLatin1(area) + QString::number(1 + random.bounded(20)) + QLatin1Char(' ')
+        + QString::number(random.bounded(10)) + letters[random.bounded(int(letters.size()))]
+        + letters[random.bounded(int(letters.size()))];
+}
+
+} // namespace
+
+void addDemoAccounts(db::Database &db)
+{
+    struct Account {
+        const char *name;
+        const char *password;
+        int level;
+        int employee;
+        int showDays;
+    };
+    const Account accounts[] = {{"ADMINISTRATOR", "admin", 9, 0, 0},
+                                {"reception", "reception", 3, 5, -1},
+                                {"dentist", "dentist", 5, 2, -1}};
+    for (const Account &a : accounts)
+        db.exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {a.name, hashPassword(QString::fromUtf8(a.password)), a.level, a.employee, a.showDays});
+}
+
+void addDemoPatients(db::Database &db, int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QString insertHead = QStringLiteral(
+        "INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, `Sex`, "
+        "`Date of Birth`, `Address1`, `Address2`, `Town`, `County`, `Post Code`, `Country`, `Telephone No`, "
+        "`Mobile No`, `Health Service Number`, `Contract`, `TheDentist`) VALUES ");
+    const QString rowPlaceholders = QStringLiteral("(?, 'Patient', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'United Kingdom', ?, ?, ?, ?, ?)");
+    constexpr int Batch = 500;
+    const QDate today = QDate::currentDate();
+    db::Transaction transaction(db);
+    const std::optional<qint64> first = reserveGlobalCounterBlock(db, QStringLiteral("PatNo"), count);
+    if (!first)
+        throw std::runtime_error("the practice has no PatNo counter");
+    for (int done = 0; done < count;) {
+        const int n = std::min(Batch, count - done);
+        QString sql = insertHead;
+        db::Params params;
+        params.reserve(size_t(n) * 16);
+        for (int i = 0; i < n; ++i) {
+            const bool female = random.bounded(2) == 0;
+            const QDate born = today.addDays(-qint64(random.bounded(365 * 2 + 1, 365 * 95)));
+            const Place &place = Places[random.bounded(int(Places.size()))];
+            const bool child = born.daysTo(today) < 365 * 18;
+            const QString title = child ? (female ? QStringLiteral("Miss") : QStringLiteral("Master"))
+                                        : (female ? (random.bounded(2) ? QStringLiteral("Mrs") : QStringLiteral("Ms"))
+                                                  : QStringLiteral("Mr"));
+            sql += (i ? QStringLiteral(", ") : QString()) + rowPlaceholders;
+            params.insert(params.end(), {
+                *first + done + i, title, female ? pick(random, FemaleNames) : pick(random, MaleNames),
+                pick(random, Surnames), female ? QStringLiteral("F") : QStringLiteral("M"), born,
+                QString::number(1 + random.bounded(180)) + QLatin1Char(' ') + pick(random, Streets),
+                random.bounded(4) == 0 ? QStringLiteral("Flat ") + QString::number(1 + random.bounded(12)) : QString(),
+                QString::fromUtf8(place.town), QString::fromUtf8(place.county), postcode(random, place.postcodeArea),
+                QStringLiteral("01") + QString::number(100000000 + random.bounded(899999999)),
+                QStringLiteral("07") + QString::number(700000000 + random.bounded(299999999)), nhsNumber(random),
+                random.bounded(6) == 0 ? QStringLiteral("Denplan Essentials") : QStringLiteral("NHS"),
+                random.bounded(3) == 0 ? 3 : 2});
+        }
+        db.exec(sql, params);
+        done += n;
+    }
+    transaction.commit();
+}
+
+} // namespace kest::shell

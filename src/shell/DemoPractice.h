@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace kest::db { class Database; }
+
+namespace kest::shell {
+
+// The login accounts of the demo practice (see README): passwords hashed.
+void addDemoAccounts(db::Database &db);
+// Adds count generated patients with UK names and addresses (some with
+// apostrophes, hyphens and accents), numbered from the PatNo counter. The same
+// seed gives the same patients.
+void addDemoPatients(db::Database &db, int count, quint32 seed);
+
+} // namespace kest::shell

@@ -1,0 +1,88 @@
+#include "shell/PracticeConnection.h"
+
+#include "shell/DataFolder.h"
+#include "shell/WorkstationSettings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kest::shell {
+
+namespace {
+
+const QString ServerItem = QStringLiteral("ServerDB");
+// The account the practice database was always reached with; a practice that
+// changes it links its workstations again with the new password.
+const QString DefaultServerUser = QStringLiteral("support");
+const QString DefaultServerPassword = QStringLiteral("qwmzplkrtu");
+
+QString readServerPassword(const QString &dataFolder)
+{
+    QFile file(serverPasswordPath(dataFolder));
+    if (!file.open(QIODevice::ReadOnly))
+        return DefaultServerPassword;
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+bool writeServerPassword(const QString &dataFolder, const QString &password)
+{
+    QSaveFile file(serverPasswordPath(dataFolder));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(password.toUtf8());
+    return file.commit();
+}
+
+} // namespace
+
+db::ConnectionOptions connectionOptions(const WorkstationSettings &settings, const QString &dataFolder)
+{
+    db::ConnectionOptions options;
+    const QString server = settings.getLocalText(ServerItem).trimmed();
+    if (server.isEmpty() || server.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0) {
+        options.mode = db::ConnectionOptions::Mode::Embedded;
+        options.dataDir = embeddedDatabaseFolder(dataFolder);
+        return options;
+    }
+    options.mode = db::ConnectionOptions::Mode::Server;
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    options.host = colon > 0 ? server.left(colon) : server;
+    options.port = colon > 0 ? server.mid(colon + 1).toUInt() : 3306;
+    options.socket = settings.getLocalText(QStringLiteral("ServerSocket"));
+    const QString database = settings.getLocalText(QStringLiteral("ServerDatabase"));
+    options.database = database.isEmpty() ? QStringLiteral("kest") : database;
+    const QString user = settings.getLocalText(QStringLiteral("ServerUser"));
+    options.user = user.isEmpty() ? DefaultServerUser : user;
+    options.password = readServerPassword(dataFolder);
+    options.tls = settings.getLocalNumber(QStringLiteral("ServerTLS"), 0) != 0;
+    options.tlsCa = settings.getLocalText(QStringLiteral("ServerTLSCA"));
+    return options;
+}
+
+std::unique_ptr<db::Database> openPracticeDatabase(const WorkstationSettings &settings, const QString &dataFolder,
+                                                   bool createDatabase)
+{
+    db::ConnectionOptions options = connectionOptions(settings, dataFolder);
+    options.createDatabase = createDatabase;
+    return db::Database::open(options);
+}
+
+bool linkEmbedded(WorkstationSettings &settings)
+{
+    return settings.putLocalSetting(ServerItem, QStringLiteral("embedded"), 0);
+}
+
+bool linkServer(WorkstationSettings &settings, const QString &dataFolder, const ServerLink &link)
+{
+    const QString address = link.port == 3306 ? link.host : link.host + QLatin1Char(':') + QString::number(link.port);
+    return settings.putLocalSetting(ServerItem, address.isEmpty() ? QStringLiteral("localhost") : address, 0)
+        && settings.putLocalSetting(QStringLiteral("ServerSocket"), link.socket, 0)
+        && settings.putLocalSetting(QStringLiteral("ServerDatabase"), link.database, 0)
+        && settings.putLocalSetting(QStringLiteral("ServerUser"), link.user, 0)
+        && settings.putLocalSetting(QStringLiteral("ServerTLS"), {}, link.tls ? 1 : 0)
+        && settings.putLocalSetting(QStringLiteral("ServerTLSCA"), link.tlsCa, 0)
+        && writeServerPassword(dataFolder, link.password);
+}
+
+} // namespace kest::shell

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+#include <memory>
+
+namespace kest::shell {
+
+class WorkstationSettings;
+
+// How this workstation reaches its practice database, from its settings:
+// `ServerDB` empty or "embedded" is the embedded database in the data folder;
+// otherwise it names the server as HOST[:PORT], with `ServerDatabase`,
+// `ServerUser`, `ServerSocket`, `ServerTLS` and `ServerTLSCA`. The account
+// password lives in its own file readable only by this user.
+db::ConnectionOptions connectionOptions(const WorkstationSettings &settings, const QString &dataFolder);
+std::unique_ptr<db::Database> openPracticeDatabase(const WorkstationSettings &settings, const QString &dataFolder,
+                                                   bool createDatabase = false);
+
+struct ServerLink {
+    QString host;
+    unsigned int port = 3306;
+    QString socket;
+    QString database = QStringLiteral("kest");
+    QString user;
+    QString password;
+    bool tls = false;
+    QString tlsCa;
+};
+bool linkEmbedded(WorkstationSettings &settings);
+// False when a setting or the password file could not be written.
+bool linkServer(WorkstationSettings &settings, const QString &dataFolder, const ServerLink &link);
+
+} // namespace kest::shell

@@ -1,0 +1,106 @@
+#include "shell/PracticeInstaller.h"
+
+#include "db/Database.h"
+#include "db/SqlScript.h"
+#include "db/Schema.h"
+#include "shell/DemoPractice.h"
+#include "shell/PracticeConnection.h"
+#include "shell/WorkstationSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kest::shell {
+
+namespace {
+
+QString readBuiltIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing built-in file " + path.toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+void ensureSetupTable(db::Database &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `tblSetupApplied` ("
+                           "`File` VARCHAR(200) NOT NULL, `AppliedAt` DATETIME NULL DEFAULT NULL, "
+                           "PRIMARY KEY (`File`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+}
+
+bool applyOnce(db::Database &db, const QString &path)
+{
+    if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM tblSetupApplied WHERE `File` = ?"), {path}) > 0)
+        return false;
+    db::runSqlScript(db, readBuiltIn(path));
+    db.exec(QStringLiteral("INSERT INTO tblSetupApplied (`File`, `AppliedAt`) VALUES (?, NOW())"), {path});
+    return true;
+}
+
+} // namespace
+
+QStringList builtInFiles(const QString &folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+QStringList installPracticeDatabase(db::Database &db)
+{
+    ensureSetupTable(db);
+    QStringList applied;
+    for (const QString &folder : {QStringLiteral(":/schema"), QStringLiteral(":/data/reference")})
+        for (const QString &file : builtInFiles(folder))
+            if (applyOnce(db, file))
+                applied << file;
+    return applied;
+}
+
+bool loadDemoPractice(db::Database &db)
+{
+    if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE Type = 'Practice'")) > 0)
+        return false;
+    for (const QString &file : builtInFiles(QStringLiteral(":/data/demo")))
+        applyOnce(db, file);
+    addDemoAccounts(db);
+    addDemoPatients(db, 200, 20261212);
+    return true;
+}
+
+bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
+{
+    std::vector<WorkstationItem> rows;
+    for (const db::Row row : db.query(QStringLiteral("SELECT * FROM `tblSysConfig_default` ORDER BY id"))) {
+        WorkstationItem item;
+        item.item = row.text(u"Item");
+        item.textValue = row.text(u"textvalue");
+        if (!row.isNull(u"NumberValue"))
+            item.numberValue = row.integer(u"NumberValue");
+        item.local = row.integer(u"local");
+        item.dateCreated = row.dateTime(u"theDateCreated");
+        rows.push_back(item);
+    }
+    return settings.replaceAll(rows);
+}
+
+std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &settings, const QString &dataFolder)
+{
+    const bool embedded = connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
+    std::unique_ptr<db::Database> db = openPracticeDatabase(settings, dataFolder, embedded);
+    if (embedded && !db::tableExistsQuietly(*db, QStringLiteral("tblSetupApplied"))) {
+        installPracticeDatabase(*db);
+        loadDemoPractice(*db);
+    }
+    if (!settings.fileExists()) {
+        createWorkstationSettings(*db, settings);
+        if (embedded)
+            linkEmbedded(settings);
+    }
+    return db;
+}
+
+} // namespace kest::shell

@@ -1,0 +1,115 @@
+#include "shell/PracticeSettings.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+
+namespace kest::shell {
+
+namespace {
+
+const QString SelectItem = QStringLiteral("SELECT * FROM tblGlobalSysConfig WHERE Item = ? ORDER BY id LIMIT 1");
+
+struct ItemDefaults {
+    const char *item;
+    const char *text;
+    qint64 number;
+};
+
+ItemDefaults defaultsOf(EnsuredItem item)
+{
+    switch (item) {
+    case EnsuredItem::ReceiptBasic: return {"receiptBasic", "Receipt Flag for basic print", 0};
+    case EnsuredItem::ClinicalNotesRtf: return {"ClinicalNotesRTF", "Clinical notes flag for rtf editing", 0};
+    case EnsuredItem::AutoClinicalUpdate:
+        return {"isAutoClinicalUpdate", "Automatically update the Clinical Dataset if set to 1", 1};
+    case EnsuredItem::ClinicSaveAndExit:
+        return {"clinicSaveNExit", "Used for Clinical Notes Save and exit or save only", 0};
+    case EnsuredItem::ClaimNods: return {"claimNODs", "Used within Claims Send", 0};
+    case EnsuredItem::InsuranceFlag: return {"insuranceflg", "Insurance claims", 0};
+    case EnsuredItem::CurrencySymbol: return {"CurrencySymbol", "\u00A3", 44};
+    }
+    return {"", "", 0};
+}
+
+} // namespace
+
+qint64 getGlobalNumber(db::Database &db, const QString &item)
+{
+    try {
+        const db::ResultSet rows = db.query(SelectItem, {item});
+        return rows.isEmpty() ? 0 : rows.first().integer(u"NumberValue", 0);
+    } catch (const db::DbError &) {
+        return 0;
+    }
+}
+
+QString getGlobalText(db::Database &db, const QString &item)
+{
+    try {
+        const db::ResultSet rows = db.query(SelectItem, {item});
+        return rows.isEmpty() ? QString() : rows.first().text(u"TextValue");
+    } catch (const db::DbError &) {
+        return {};
+    }
+}
+
+bool globalItemExists(db::Database &db, const QString &item)
+{
+    return !db.query(SelectItem, {item}).isEmpty();
+}
+
+std::vector<GlobalListEntry> getGlobalList(db::Database &db, const QString &item)
+{
+    std::vector<GlobalListEntry> entries;
+    for (const db::Row row : db.query(QStringLiteral("SELECT TextValue, NumberValue FROM tblGlobalSysConfig "
+                                                     "WHERE Item = ? ORDER BY NumberValue, id"),
+                                      {item}))
+        entries.push_back({row.text(u"TextValue"), row.integer(u"NumberValue")});
+    return entries;
+}
+
+qint64 ensureGlobalItem(db::Database &db, EnsuredItem item)
+{
+    const ItemDefaults defaults = defaultsOf(item);
+    const QString name = QString::fromUtf8(defaults.item);
+    const db::ResultSet rows = db.query(SelectItem, {name});
+    if (!rows.isEmpty())
+        return rows.first().integer(u"NumberValue", 0);
+    db.exec(QStringLiteral("INSERT INTO tblglobalsysconfig (Item, Local, TextValue, NumberValue) VALUES (?, 0, ?, ?)"),
+            {name, QString::fromUtf8(defaults.text), defaults.number});
+    return defaults.number;
+}
+
+QString ensureCurrencySymbol(db::Database &db)
+{
+    const QString pound = QStringLiteral("\u00A3");
+    const db::ResultSet rows = db.query(SelectItem, {QStringLiteral("CurrencySymbol")});
+    if (rows.isEmpty()) {
+        ensureGlobalItem(db, EnsuredItem::CurrencySymbol);
+        return pound;
+    }
+    return rows.first().isNull(u"TextValue") ? pound : rows.first().text(u"TextValue");
+}
+
+std::optional<qint64> reserveGlobalCounterBlock(db::Database &db, const QString &item, qint64 count)
+{
+    // LAST_INSERT_ID(expr) hands the new value back to this connection alone,
+    // and the single-row UPDATE is atomic across every workstation.
+    const qint64 changed = db.exec(QStringLiteral("UPDATE tblGlobalSysConfig "
+                                                  "SET NumberValue = LAST_INSERT_ID(COALESCE(NumberValue, 0) + ?) "
+                                                  "WHERE Item = ? ORDER BY id LIMIT 1"),
+                                   {count, item});
+    if (changed == 0)
+        return std::nullopt;
+    return qint64(db.lastInsertId()) - count;
+}
+
+qint64 nextGlobalCounter(db::Database &db, const QString &item)
+{
+    const std::optional<qint64> before = reserveGlobalCounterBlock(db, item, 1);
+    if (!before)
+        return 0;
+    return item.compare(QStringLiteral("CourseTreatmentInvoiceNo"), Qt::CaseInsensitive) == 0 ? *before + 1 : *before;
+}
+
+} // namespace kest::shell

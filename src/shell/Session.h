@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kest::shell {
+
+// The few values the whole program shares for one run: who is logged in, the
+// patient, course and claim being worked on, and practice values read once.
+struct Session {
+    int currentPatient = 0;        // a Payroll ID
+    int currentCourse = 0;         // a Treatment Header id
+    int currentClaimForm = 0;      // an FP17B Header id
+    int currentClaimNo = 0;
+    int userPayrollId = 0;         // 0: the administrator with no member of staff
+    QString loginName;
+    int accessLevel = 0;
+    int region = 0;
+    QString currencySymbol = QStringLiteral("\u00A3");
+    QString feesVersion = QStringLiteral("5.5");
+};
+
+} // namespace kest::shell

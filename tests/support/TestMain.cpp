@@ -1,0 +1,15 @@
+#include "support/TestRegistry.h"
+
+#ifdef KEST_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char *argv[])
+{
+    TestApplication app(argc, argv);
+    return kest::test::runRegisteredTests(argc, argv);
+}
