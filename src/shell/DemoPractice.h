@@ -6,6 +6,9 @@ namespace kest::db { class Database; }
 
 namespace kest::shell {
 
+inline constexpr int DemoPatientCount = 200;
+inline constexpr quint32 DemoPatientSeed = 20261212;
+
 // The login accounts of the demo practice (see README): passwords hashed.
 void addDemoAccounts(db::Database &db);
 // Adds count generated patients with UK names and addresses (some with

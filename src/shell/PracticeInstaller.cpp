@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kest::shell {
 
@@ -64,10 +65,19 @@ bool loadDemoPractice(db::Database &db)
 {
     if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE Type = 'Practice'")) > 0)
         return false;
-    for (const QString &file : builtInFiles(QStringLiteral(":/data/demo")))
-        applyOnce(db, file);
+    // Files numbered below 20 set up the practice itself; the generated patients
+    // (Payroll ID 100 to 299, always the same) come next, so that later files
+    // can give them courses, charts and accounts.
+    const QStringList files = builtInFiles(QStringLiteral(":/data/demo"));
+    auto setsUpThePractice = [](const QString &file) { return QFileInfo(file).fileName().left(2).toInt() < 20; };
+    for (const QString &file : files)
+        if (setsUpThePractice(file))
+            applyOnce(db, file);
     addDemoAccounts(db);
-    addDemoPatients(db, 200, 20261212);
+    addDemoPatients(db, DemoPatientCount, DemoPatientSeed);
+    for (const QString &file : files)
+        if (!setsUpThePractice(file))
+            applyOnce(db, file);
     return true;
 }
 
