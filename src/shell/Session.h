@@ -17,6 +17,7 @@ struct Session {
     int region = 0;
     QString currencySymbol = QStringLiteral("\u00A3");
     QString feesVersion = QStringLiteral("5.5");
+    bool submissionOnly = true;    // course estimates for submission only (workstation flag)
 };
 
 } // namespace kest::shell
