@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace kest::shell {
@@ -17,6 +18,9 @@ struct Session {
     int region = 0;
     QString currencySymbol = QStringLiteral("\u00A3");
     QString feesVersion = QStringLiteral("5.5");
+    // Courses told that their fee year is not installed ("course/region year"),
+    // so that each course is told once.
+    QSet<QString> missingFeeYearsTold;
 };
 
 } // namespace kest::shell
