@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace kest::shell {
@@ -18,6 +19,9 @@ struct Session {
     QString currencySymbol = QStringLiteral("\u00A3");
     QString feesVersion = QStringLiteral("5.5");
     bool submissionOnly = true;    // course estimates for submission only (workstation flag)
+    // Courses told that their fee year is not installed ("course/region year"),
+    // so that each course is told once.
+    QSet<QString> missingFeeYearsTold;
 };
 
 } // namespace kest::shell

@@ -81,6 +81,7 @@ bool StartUpFlow::start()
                                                      m_platform.desktop, m_platform.http, m_platform.system, m_log,
                                                      m_session});
     m_startUp = std::make_unique<StartUp>(*m_services, m_dataFolder);
+    offerToRebuildWorkstationSettings(*m_db, m_platform.prompter, m_workstation);
     bool goOn = false;
     guarded(*m_services, QStringLiteral("start-up"), [&] {
         goOn = m_startUp->checkDatabaseVersion() && m_startUp->stampVersion() && m_startUp->checkFeesPresent()
