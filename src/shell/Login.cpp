@@ -30,7 +30,7 @@ std::optional<Account> verifiedAccount(const db::ResultSet &rows, const QString 
 {
     for (const db::Row row : rows)
         if (verifyPassword(row.text(u"Password").trimmed(), password))
-            return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0)};
+            return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
     return std::nullopt;
 }
 
@@ -116,7 +116,8 @@ std::optional<Account> accountOfEmployee(db::Database &db, int payrollId)
                                         {payrollId});
     if (rows.isEmpty())
         return std::nullopt;
-    return Account{rows.first().int32(u"id"), rows.first().text(u"Name"), rows.first().int32(u"Level", 0)};
+    const db::Row row = rows.first();
+    return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
 }
 
 int getAccessLevel(const WorkstationSettings &settings)
@@ -191,7 +192,8 @@ LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, 
     db::Database &db = services.db;
     const std::optional<Account> matched =
         verifiedAccount(db.query(u"SELECT * FROM `Person` WHERE Trim(`Name`) = ? ORDER BY id", {name}), password);
-    if (userAlreadyLoggedOn(db, chosenPayrollId) && !isAdministrator(name)) {
+    const int payrollId = chosenPayrollId == 0 && matched ? matched->employee : chosenPayrollId;
+    if (userAlreadyLoggedOn(db, payrollId) && !isAdministrator(name)) {
         services.prompter.inform(QStringLiteral("User already logged on to another machine"), {},
                                  platform::PromptIcon::Information);
         return LoginResult::AlreadyLoggedOn;
@@ -213,7 +215,7 @@ LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, 
     }
     services.workstation.putLocalSetting(UserNameItem, name, account.level);
     Session &session = services.session;
-    session.userPayrollId = chosenPayrollId;
+    session.userPayrollId = payrollId;
     session.loginName = name;
     session.accessLevel = account.level;
     return LoginResult::LoggedIn;

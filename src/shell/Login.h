@@ -23,6 +23,7 @@ struct Account {
     int id = 0;
     QString name;
     int level = 0;
+    int employee = 0; // the Payroll ID of the member of staff; 0 for none
 };
 std::optional<Account> accountOfEmployee(db::Database &db, int payrollId);
 
@@ -46,7 +47,8 @@ void forgetPreviousLogin(Services &services);
 enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound };
 // Checks the login name and password and, when they match, records the user
 // on this workstation and in the session. The name and password are used as
-// typed; stored names are compared trimmed. Only the system's own messages are
+// typed; stored names are compared trimmed. A user who types a login name
+// without choosing from the staff list is the account's member of staff. Only the system's own messages are
 // shown: a failure never says which of the two was wrong.
 LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password);
 // What follows a login once the main menu shows: the log rows, reminders and

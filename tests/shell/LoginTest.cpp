@@ -79,6 +79,15 @@ private slots:
         QCOMPARE(m_env->session.userPayrollId, payrollId);
     }
 
+    void typingTheNameIsChoosingOneself()
+    {
+        db().exec(u"INSERT INTO tblLogManager (Payroll_ID, Name, Module) VALUES (0, 'Administrator', 'Main Menu')");
+        QCOMPARE(shell::logIn(m_env->services, 0, QStringLiteral("dentist"), QStringLiteral("dentist")), LoginResult::LoggedIn);
+        QCOMPARE(m_env->session.userPayrollId, 2);
+        QCOMPARE(shell::logIn(m_env->services, 0, QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin")), LoginResult::LoggedIn);
+        QCOMPARE(m_env->session.userPayrollId, 0);
+    }
+
     void userLoggedOnElsewhereIsRefusedExceptTheAdministrator()
     {
         db().exec(u"INSERT INTO tblLogManager (Payroll_ID, Name, Module, AccessLevel) VALUES "
