@@ -3,14 +3,10 @@
 // starts once per process), timed from the start of the process to the
 // moment the login window is shown. Prints the median of the runs.
 #include "db/Database.h"
-#include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/HttpClient.h"
-#include "platform/SystemInfo.h"
-#include "platform/ui/MessageBoxPrompter.h"
 #include "shell/DataFolder.h"
 #include "shell/PracticeInstaller.h"
 #include "shell/WorkstationSettings.h"
+#include "shell/ui/DesktopPlatform.h"
 #include "shell/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
 
@@ -44,15 +40,11 @@ int prepare(int argc, char **argv, const QString &folder)
 int startOnce(int argc, char **argv, const QString &folder)
 {
     QApplication app(argc, argv);
-    platform::MessageBoxPrompter prompter;
-    platform::SystemClock clock;
-    platform::QtDesktop desktop;
-    platform::QtHttpClient http;
-    platform::HostSystemInfo system;
+    shell::DesktopPlatform desktopPlatform;
     shell::ModuleRegistry modules;
     int result = 1;
     {
-        shell::StartUpFlow flow(folder, modules, {prompter, clock, desktop, http, system});
+        shell::StartUpFlow flow(folder, modules, desktopPlatform.platform());
         QObject::connect(&flow, &shell::StartUpFlow::loginShown, &app, [] {
             std::printf("shown\n");
             std::fflush(stdout);

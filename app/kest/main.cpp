@@ -2,12 +2,8 @@
 #include "RegisterWindows.h"
 
 #include "db/Database.h"
-#include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/HttpClient.h"
-#include "platform/SystemInfo.h"
-#include "platform/ui/MessageBoxPrompter.h"
 #include "shell/DataFolder.h"
+#include "shell/ui/DesktopPlatform.h"
 #include "shell/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
 
@@ -58,17 +54,13 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     quitOnTerminationSignals();
 
-    platform::MessageBoxPrompter prompter;
-    platform::SystemClock clock;
-    platform::QtDesktop desktop;
-    platform::QtHttpClient http;
-    platform::HostSystemInfo system;
+    shell::DesktopPlatform desktopPlatform;
     shell::ModuleRegistry modules;
     registerWindows(modules);
 
     int result = 0;
     {
-        shell::StartUpFlow flow(shell::dataFolder(), modules, {prompter, clock, desktop, http, system});
+        shell::StartUpFlow flow(shell::dataFolder(), modules, desktopPlatform.platform());
         QObject::connect(&flow, &shell::StartUpFlow::finished, &app, &QApplication::quit, Qt::QueuedConnection);
         if (flow.start())
             result = QApplication::exec();
