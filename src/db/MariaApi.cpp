@@ -1,8 +1,10 @@
 #include "db/MariaApi.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 
 #include <QDir>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <vector>
 #include <string>
@@ -159,6 +161,9 @@ const MariaApi &embeddedApi(const QString &dataDir, const QString &logFile)
     state.api = a;
     state.dataDir = canonical;
     state.started = true;
+    // A process that leaves through exit() without stopping the server would
+    // tear down its memory under InnoDB's running threads.
+    std::atexit([] { shutdownEmbeddedServer(); });
     return state.api;
 }
 

@@ -21,7 +21,10 @@ QString readServerPassword(const QString &dataFolder)
     QFile file(serverPasswordPath(dataFolder));
     if (!file.open(QIODevice::ReadOnly))
         return DefaultServerPassword;
-    return QString::fromUtf8(file.readAll()).trimmed();
+    QString password = QString::fromUtf8(file.readAll());
+    if (password.endsWith(QLatin1Char('\n'))) // a file written by hand
+        password.chop(1);
+    return password;
 }
 
 bool writeServerPassword(const QString &dataFolder, const QString &password)

@@ -1,0 +1,75 @@
+#include "shell/DataFolder.h"
+#include "shell/PracticeConnection.h"
+#include "shell/WorkstationSettings.h"
+#include "support/TestDatabase.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kest;
+
+class PracticeConnectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unlinkedWorkstationUsesTheEmbeddedDatabase()
+    {
+        QTemporaryDir folder;
+        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
+        const db::ConnectionOptions options = shell::connectionOptions(settings, folder.path());
+        QCOMPARE(options.mode, db::ConnectionOptions::Mode::Embedded);
+        QCOMPARE(options.dataDir, shell::embeddedDatabaseFolder(folder.path()));
+    }
+
+    void serverLinkIsReadBackAndItsPasswordKeptPrivately()
+    {
+        QTemporaryDir folder;
+        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
+        shell::ServerLink link;
+        link.host = QStringLiteral("surgery-server");
+        link.port = 3307;
+        link.database = QStringLiteral("practice");
+        link.user = QStringLiteral("kest");
+        link.password = QStringLiteral("s3cret'\"");
+        link.tls = true;
+        QVERIFY(shell::linkServer(settings, folder.path(), link));
+
+        const db::ConnectionOptions options = shell::connectionOptions(settings, folder.path());
+        QCOMPARE(options.mode, db::ConnectionOptions::Mode::Server);
+        QCOMPARE(options.host, link.host);
+        QCOMPARE(options.port, 3307u);
+        QCOMPARE(options.database, link.database);
+        QCOMPARE(options.user, link.user);
+        QCOMPARE(options.password, link.password);
+        QVERIFY(options.tls);
+        // The password is in its own file that only this user can read, never in the settings file.
+        QFile settingsFile(settings.path());
+        QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+        QVERIFY(!settingsFile.readAll().contains("s3cret"));
+        QCOMPARE(QFile::permissions(shell::serverPasswordPath(folder.path())) & 0x0077, QFileDevice::Permissions());
+    }
+
+    void serverLinkReachesTheTestServer()
+    {
+        if (!test::TestDatabase::onServer())
+            QSKIP("runs in the server suite");
+        test::TestDatabase practice;
+        QTemporaryDir folder;
+        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
+        const db::ConnectionOptions server = test::TestDatabase::baseOptions();
+        shell::ServerLink link;
+        link.host = QStringLiteral("localhost");
+        link.socket = server.socket;
+        link.database = practice.name();
+        link.user = server.user;
+        link.password = server.password;
+        QVERIFY(shell::linkServer(settings, folder.path(), link));
+        auto db = shell::openPracticeDatabase(settings, folder.path());
+        QVERIFY(!db->isEmbedded());
+        QCOMPARE(db->scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'PatNo'"), qint64(1));
+    }
+};
+KEST_TEST(PracticeConnectionTest)
+
+#include "PracticeConnectionTest.moc"
