@@ -198,7 +198,7 @@ int userAddCommand(const QStringList &args, Io io)
             return fail(io, QStringLiteral("user add"), QStringLiteral("no member of staff has payroll id %1").arg(employee));
         db->exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
                                 "VALUES (?, ?, ?, ?, 0)"),
-                 {name, shell::hashPassword(password), level, employee});
+                 {name, shell::storedPasswordHash(password), level, employee});
         io.out << "account " << name << " added with level " << level << "\n";
         return 0;
     } catch (const std::exception &e) {

@@ -38,6 +38,11 @@ bool verifyPassword(const QString &storedHash, const QString &typed)
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), (unsigned long long)utf8.size()) == 0;
 }
 
+QString storedPasswordHash(const QString &password)
+{
+    return hashPassword(password.trimmed());
+}
+
 bool isPasswordHash(const QString &stored)
 {
     return stored.startsWith(QLatin1String("$argon2id$"));

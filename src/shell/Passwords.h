@@ -7,6 +7,9 @@ namespace kest::shell {
 // Login passwords are kept only as Argon2id hash strings (libsodium).
 QString hashPassword(const QString &password);
 bool verifyPassword(const QString &storedHash, const QString &typed);
+// The hash to store for a password being set: the password is trimmed first,
+// as stored passwords have always been compared trimmed.
+QString storedPasswordHash(const QString &password);
 // Whether a stored value is one of our hash strings (not an old clear-text one).
 bool isPasswordHash(const QString &stored);
 

@@ -18,6 +18,7 @@ struct Session {
     int region = 0;
     QString currencySymbol = QStringLiteral("\u00A3");
     QString feesVersion = QStringLiteral("5.5");
+    bool submissionOnly = true;    // course estimates for submission only (workstation flag)
     // Courses told that their fee year is not installed ("course/region year"),
     // so that each course is told once.
     QSet<QString> missingFeeYearsTold;

@@ -1,0 +1,91 @@
+-- The main menu: page 2 is the first page; item 0 is a page's heading.
+-- Commands: 1 page, 2 program (default path written), 4 module, 7 routine, 10 message.
+-- Access levels: 0 everyone, 3 reception, 4 clinical and claims staff, 5 dentists,
+-- 7 practice management, 9 administrator.
+
+INSERT INTO tblSwitchboardItemsFull (SwitchboardID, ItemNumber, ItemText, Command, Argument, AccessLevel, theDateCreated) VALUES
+  (2, 0, 'Main Menu', 0, 'Default', 0, NOW()),
+  (2, 1, 'Patients', 1, '3', 0, NOW()),
+  (2, 2, 'NHS Claim Forms', 1, '4', 0, NOW()),
+  (2, 3, 'Dental Chart', 1, '5', 0, NOW()),
+  (2, 4, 'Private Care and Accounts', 1, '6', 0, NOW()),
+  (2, 5, 'Estimates, Medical History and Notes', 1, '7', 0, NOW()),
+  (2, 6, 'Oral Health Assessment', 1, '8', 4, NOW()),
+  (2, 7, 'Claims Transmission', 1, '9', 4, NOW()),
+  (2, 8, 'Reports and Practice Programs', 1, '10', 0, NOW()),
+  (2, 9, 'System', 1, '11', 0, NOW()),
+  (2, 10, 'Exit Kest Dental', 7, 'MyClose', 0, NOW()),
+
+  (3, 0, 'Patients', 0, '', 0, NOW()),
+  (3, 1, 'Find Patient/Contact', 4, 'frmSearch', 0, NOW()),
+  (3, 2, 'Patient Records', 4, 'frmContacts', 0, NOW()),
+  (3, 3, 'Appointment Book', 7, 'FileMenu.AppointmentBook', 0, NOW()),
+  (3, 4, 'Appointment Reminders', 2, 'frmAppointReminder', 0, NOW()),
+  (3, 5, 'Day File', 2, 'frmDayFile', 0, NOW()),
+  (3, 6, 'Patient Questionnaire', 2, 'frmPatQuestionnaire', 0, NOW()),
+  (3, 7, 'Mail Wizard', 2, 'frmMailWizard', 3, NOW()),
+  (3, 8, 'Patient Record Card', 7, 'FileMenu.PatientRecCard', 0, NOW()),
+  (3, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (4, 0, 'NHS Claim Forms', 0, '', 0, NOW()),
+  (4, 1, 'NHS Claim Form (FP17)', 4, 'FP17B Header', 0, NOW()),
+  (4, 2, 'Claims', 4, 'Claims', 4, NOW()),
+  (4, 3, 'Payment Request', 7, 'Payment Request', 5, NOW()),
+  (4, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (5, 0, 'Dental Chart', 0, '', 0, NOW()),
+  (5, 1, 'Dental Chart', 4, 'frmMouth', 4, NOW()),
+  (5, 2, 'Full Perio Charting', 7, 'FileMenu.Perio', 4, NOW()),
+  (5, 3, 'Recall Analysis', 4, 'frmCharts', 0, NOW()),
+  (5, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (6, 0, 'Private Care and Accounts', 0, '', 0, NOW()),
+  (6, 1, 'Private Course', 7, 'Private.OpenPriHdr', 0, NOW()),
+  (6, 2, 'Patient''s Accounts', 4, 'frmAccountsDetails', 3, NOW()),
+  (6, 3, 'Pre Pay', 4, 'frmPrePaid', 3, NOW()),
+  (6, 4, 'Sundry Sales', 4, 'frmSundry', 3, NOW()),
+  (6, 5, 'Sales Breakdown', 2, 'frmSalesBreakdown', 5, NOW()),
+  (6, 6, 'Practice Accounts', 2, 'frmPracticeAccounts', 7, NOW()),
+  (6, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (7, 0, 'Estimates, Medical History and Notes', 0, '', 0, NOW()),
+  (7, 1, 'Course Estimates', 4, 'frmCourseEstimateNew', 0, NOW()),
+  (7, 2, 'Medical History', 4, 'frmMedicalHistory', 0, NOW()),
+  (7, 3, 'Clinical Notes', 4, 'frmClinicalTreatmentNotesNHS', 4, NOW()),
+  (7, 4, 'Clinical Note Templates', 4, 'frmClinicalNotesCustom', 5, NOW()),
+  (7, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (8, 0, 'Oral Health Assessment', 0, '', 0, NOW()),
+  (8, 1, 'Oral Health Assessment', 4, 'frmOHA', 4, NOW()),
+  (8, 2, 'Assessment Claims', 4, 'Claims', 4, NOW()),
+  (8, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (9, 0, 'Claims Transmission', 0, '', 0, NOW()),
+  (9, 1, 'Build and Send Claims', 4, 'Claims', 4, NOW()),
+  (9, 2, 'Payment Request', 7, 'Payment Request', 5, NOW()),
+  (9, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (10, 0, 'Reports and Practice Programs', 0, '', 0, NOW()),
+  (10, 1, 'Main Schedule', 2, 'frmMainSchedule', 3, NOW()),
+  (10, 2, 'Business Reports', 2, 'frmBPMReports', 5, NOW()),
+  (10, 3, 'Report Designer', 2, 'frmReportsTst', 7, NOW()),
+  (10, 4, 'Quotes', 2, 'Quotes', 4, NOW()),
+  (10, 5, 'Purchase Orders', 2, 'Purchase Order Header', 4, NOW()),
+  (10, 6, 'Stock Control', 7, 'FileMenu.StockControl', 4, NOW()),
+  (10, 7, 'Tools', 7, 'Tools', 3, NOW()),
+  (10, 8, 'Projects', 7, 'Projects', 5, NOW()),
+  (10, 10, 'Return to Main Menu', 1, '2', 0, NOW()),
+
+  (11, 0, 'System', 0, '', 0, NOW()),
+  (11, 1, 'Change My Password', 4, 'frmChangePassword', 0, NOW()),
+  (11, 2, 'System Configuration', 7, 'frmSystemConfig', 7, NOW()),
+  (11, 3, 'End of Day Procedures', 2, 'frmEODProcedures', 7, NOW()),
+  (11, 4, 'System Maintenance', 2, 'System Maintenance', 9, NOW()),
+  (11, 5, 'Log Manager', 2, 'frmLogManager', 9, NOW()),
+  (11, 6, 'Practice Registration', 2, 'Practice Registration', 9, NOW()),
+  (11, 7, 'Initial Recall', 7, 'PCCInitial', 9, NOW()),
+  (11, 8, 'Restore Menus', 7, 'restoreKestMenus', 9, NOW()),
+  (11, 9, 'About Kest Dental', 10, 'Kest Dental 5.60 - Dental Business System for UK general dental practice.', 0, NOW()),
+  (11, 10, 'Return to Main Menu', 1, '2', 0, NOW());
+
+INSERT INTO tblSwitchboardItemsFullBK SELECT * FROM tblSwitchboardItemsFull;

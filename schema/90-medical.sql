@@ -1,0 +1,18 @@
+-- The patient block of a printed medical history, refilled for each print.
+
+CREATE TABLE IF NOT EXISTS `tblMedicalHistoryHeader` (
+  `id` INT NOT NULL AUTO_INCREMENT,
+  `medTitle` VARCHAR(50) NULL DEFAULT NULL,
+  `medName` VARCHAR(255) NULL DEFAULT NULL,
+  `medDOB` VARCHAR(20) NULL DEFAULT NULL,
+  `medAddress` VARCHAR(255) NULL DEFAULT NULL,
+  `medPostcode` VARCHAR(20) NULL DEFAULT NULL,
+  `medHomePhone` VARCHAR(50) NULL DEFAULT NULL,
+  `medWorkPhone` VARCHAR(50) NULL DEFAULT NULL,
+  `medEmail` VARCHAR(150) NULL DEFAULT NULL,
+  `medJob` VARCHAR(100) NULL DEFAULT NULL,
+  `medSex` VARCHAR(10) NULL DEFAULT NULL,
+  `medLastVisit` VARCHAR(20) NULL DEFAULT NULL,
+  `medDrInfo` TEXT NULL DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,118 @@
+#include "people/PatientSearch.h"
+
+#include "db/Database.h"
+#include "platform/Prompter.h"
+#include "shell/Services.h"
+
+#include <QStringList>
+
+namespace kest::people {
+
+namespace {
+
+const QString FoundColumns = QStringLiteral(
+    "e.`Payroll ID`, e.`Title`, e.`Forenames`, e.`Surname`, e.`Date of Birth`, e.`Address1`, e.`Address2`, "
+    "e.`Address3`, e.`Town`, e.`County`, e.`Post Code`");
+const QString ByName = QStringLiteral(" ORDER BY e.`Surname`, e.`Forenames`, e.`Payroll ID`");
+
+db::ResultSet surnameContains(db::Database &db, const QString &text)
+{
+    // The substring test runs over the narrow surname index alone; only the
+    // rows it finds are read whole.
+    return db.query(QStringLiteral("SELECT ") + FoundColumns
+                        + QStringLiteral(" FROM (SELECT `Employee ID` FROM `Employee Data` FORCE INDEX (`Surname`) "
+                                         "WHERE INSTR(`Surname`, ?) <> 0) AS found "
+                                         "STRAIGHT_JOIN `Employee Data` AS e ON e.`Employee ID` = found.`Employee ID`")
+                        + ByName,
+                    {text});
+}
+
+db::ResultSet streetContains(db::Database &db, const QString &text)
+{
+    QStringList tests;
+    db::Params params;
+    for (const char *column : {"Address1", "Address2", "Address3", "Town", "County", "Post Code"}) {
+        tests << QStringLiteral("INSTR(e.%1, ?) <> 0").arg(db::quoteIdentifier(QString::fromLatin1(column)));
+        params.emplace_back(text);
+    }
+    return db.query(QStringLiteral("SELECT ") + FoundColumns + QStringLiteral(" FROM `Employee Data` AS e WHERE ")
+                        + tests.join(QStringLiteral(" OR ")) + ByName,
+                    params);
+}
+
+db::ResultSet accountIs(db::Database &db, const QString &text)
+{
+    bool isNumber = false;
+    const int payrollId = text.toInt(&isNumber);
+    if (!isNumber)
+        return {};
+    return db.query(QStringLiteral("SELECT ") + FoundColumns
+                        + QStringLiteral(" FROM `Employee Data` AS e WHERE e.`Payroll ID` = ?"),
+                    {payrollId});
+}
+
+QString wholeAddress(const db::Row &row)
+{
+    QStringList parts;
+    for (const char16_t *column : {u"Address1", u"Address2", u"Address3", u"Town", u"County", u"Post Code"}) {
+        if (!row.text(column).trimmed().isEmpty())
+            parts << row.text(column).trimmed();
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::optional<std::vector<PersonFound>> findPeople(shell::Services &services, SearchBy by, const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        services.prompter.inform(QStringLiteral("You have not entered anything"), QStringLiteral("Kest Dental"));
+        return std::nullopt;
+    }
+    return findPeople(services.db, by, text);
+}
+
+std::vector<PersonFound> findPeople(db::Database &db, SearchBy by, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return {};
+    const db::ResultSet rows = by == SearchBy::Surname ? surnameContains(db, wanted)
+                               : by == SearchBy::Street ? streetContains(db, wanted)
+                                                        : accountIs(db, wanted);
+    std::vector<PersonFound> found;
+    found.reserve(size_t(rows.rowCount()));
+    for (const db::Row row : rows) {
+        found.push_back({row.int32(u"Payroll ID"), row.text(u"Title"), row.text(u"Forenames"), row.text(u"Surname"),
+                         row.date(u"Date of Birth"),
+                         by == SearchBy::Street ? wholeAddress(row) : row.text(u"Address1")});
+    }
+    return found;
+}
+
+std::vector<SurnameEntry> surnamesStartingWith(db::Database &db, const QString &prefix)
+{
+    const db::ResultSet rows = db.query(
+        QStringLiteral("SELECT `Payroll ID`, `Surname`, `Forenames` FROM `Employee Data` "
+                       "WHERE `Surname` LIKE ? ESCAPE '!' ORDER BY `Surname`, `Forenames`, `Payroll ID`"),
+        {startsWithPattern(prefix)});
+    std::vector<SurnameEntry> entries;
+    entries.reserve(size_t(rows.rowCount()));
+    for (const db::Row row : rows)
+        entries.push_back({row.int32(u"Payroll ID"), row.text(u"Surname"), row.text(u"Forenames")});
+    return entries;
+}
+
+QString startsWithPattern(const QString &prefix)
+{
+    QString pattern;
+    pattern.reserve(prefix.size() + 2);
+    for (const QChar c : prefix) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            pattern += u'!';
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+} // namespace kest::people

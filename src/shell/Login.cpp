@@ -1,0 +1,311 @@
+#include "shell/Login.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/DiagnosticLog.h"
+#include "db/Schema.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "platform/SystemInfo.h"
+#include "shell/Passwords.h"
+#include "shell/PracticeSettings.h"
+#include "shell/Services.h"
+#include "shell/Session.h"
+#include "shell/SiblingPrograms.h"
+#include "shell/WorkstationSettings.h"
+
+namespace kest::shell {
+
+namespace {
+
+const QString UserNameItem = QStringLiteral("UserName");
+
+bool isAdministrator(const QString &name)
+{
+    return name.toUpper() == QLatin1String("ADMINISTRATOR");
+}
+
+// The first account among rows whose stored hash the typed password verifies.
+std::optional<Account> verifiedAccount(const db::ResultSet &rows, const QString &password)
+{
+    for (const db::Row row : rows)
+        if (verifyPassword(row.text(u"Password").trimmed(), password))
+            return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
+    return std::nullopt;
+}
+
+void relinkBeforeContinuing(Services &services)
+{
+    services.prompter.inform(QStringLiteral("You will need to Re-Link to server before continuing."),
+                             QStringLiteral("Updates found"), platform::PromptIcon::Information);
+}
+
+void registerWorkstation(Services &services)
+{
+    const QString computer = services.system.computerName();
+    db::Database &db = services.db;
+    if (db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Name` = ?", {computer}) == 0)
+        db.exec(u"INSERT INTO `tblLogManager` (`Name`, `Payroll_ID`, `AccessLevel`) VALUES (?, -1, 5)", {computer});
+    else
+        db.exec(u"UPDATE `tblLogManager` SET `Payroll_ID` = -1, `AccessLevel` = 5 WHERE `Name` = ? ORDER BY id LIMIT 1",
+                {computer});
+}
+
+bool showDaysFor(db::Database &db, int payrollId)
+{
+    db::ResultSet rows = db.query(u"SELECT ShowDays FROM `Person` WHERE `EmployeeIndex` = ? ORDER BY id LIMIT 1",
+                                  {payrollId});
+    if (rows.isEmpty())
+        rows = db.query(u"SELECT ShowDays FROM `Person` ORDER BY id LIMIT 1");
+    return !rows.isEmpty() && rows.first().flag(u"ShowDays");
+}
+
+// Adds a column (and an index of the same name) when the table lacks it.
+// A table this database does not have yet is left alone.
+void addMissingColumn(Services &services, const QString &table, const QString &column, const QString &type,
+                      bool indexed)
+{
+    db::Database &db = services.db;
+    if (!db::tableExistsQuietly(db, table) || db::columnExists(db, table, column))
+        return;
+    try {
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(db::quoteIdentifier(table), db::quoteIdentifier(column), type));
+        if (indexed)
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD INDEX %2 (%2)").arg(db::quoteIdentifier(table),
+                                                                        db::quoteIdentifier(column)));
+    } catch (const db::DbError &e) {
+        services.log.write(QStringLiteral("schema upgrade"), e.message());
+    }
+}
+
+void addFeeCode9173(Services &services)
+{
+    db::Database &db = services.db;
+    if (services.workstation.getLocalText(QStringLiteral("Region")).toInt() != 1
+        || !db::tableExistsQuietly(db, QStringLiteral("FeeScales2011"))
+        || db.scalarInteger(u"SELECT COUNT(*) FROM `FeeScales2011` WHERE `Code` = '9173'") > 0)
+        return;
+    try {
+        db.exec(u"INSERT INTO `FeeScales2011` (`Code`, `Dentist Fee`, `patient Charges`, `ScaleCode`, `DentistMax`, "
+                u"`PatientMax`, `ShortCode`, `SectionCode`, `Enable`, `Type`, `Cat Code`, `ToothMask`, "
+                u"`Instruction Text`, `Date`, `theDateCreated`, `RPA`) VALUES ('9173', 0, 0, '0', 0, 0, "
+                u"'Best Practice prevention for better oral health been offered.', 'II', -1, '0', 'A', NULL, NULL, "
+                u"'2011-07-01', '2011-07-01 10:18:46', 0)");
+    } catch (const db::DbError &e) {
+        services.log.write(QStringLiteral("schema upgrade"), e.message());
+    }
+}
+
+} // namespace
+
+std::vector<StaffMember> staffList(db::Database &db)
+{
+    std::vector<StaffMember> staff;
+    for (const db::Row row : db.query(u"SELECT `Employee Data`.`Employee ID`, `Employee Data`.`Payroll ID`, "
+                                      u"CONCAT(`Employee Data`.Forenames,'  ',`Employee Data`.Surname) As FullName, "
+                                      u"Staff.SType, `Employee Data`.Surname "
+                                      u"FROM `Employee Data` INNER JOIN Staff ON `Employee Data`.Type = Staff.Staff "
+                                      u"WHERE (((Staff.SType)='Staff'))"))
+        staff.push_back({row.int32(u"Payroll ID"), row.text(u"FullName")});
+    return staff;
+}
+
+std::optional<Account> accountOfEmployee(db::Database &db, int payrollId)
+{
+    const db::ResultSet rows = db.query(u"SELECT * FROM `Person` WHERE `EmployeeIndex` = ? ORDER BY id LIMIT 1",
+                                        {payrollId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const db::Row row = rows.first();
+    return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
+}
+
+int getAccessLevel(const WorkstationSettings &settings)
+{
+    return int(settings.getLocalNumber(UserNameItem, 5));
+}
+
+int getLogonId(db::Database &db, const WorkstationSettings &settings)
+{
+    return int(db.scalarInteger(u"SELECT id FROM `Person` WHERE `Name` = ? ORDER BY id LIMIT 1",
+                                {settings.getLocalText(UserNameItem)}));
+}
+
+bool userAlreadyLoggedOn(db::Database &db, int payrollId)
+{
+    return db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `PayRoll_ID` = ?", {payrollId}) > 0;
+}
+
+QString getEmployeeName(db::Database &db, int payrollId)
+{
+    const db::ResultSet rows = db.query(u"SELECT Forenames, Surname FROM `Employee Data` WHERE `Payroll ID` = ?",
+                                        {payrollId});
+    if (rows.isEmpty())
+        return payrollId == 0 ? QStringLiteral("Administrator") : QStringLiteral("-1");
+    return rows.first().text(u"Forenames") + QStringLiteral("  ") + rows.first().text(u"Surname");
+}
+
+void logModuleUse(Services &services, int payrollId, const QString &module)
+{
+    db::Database &db = services.db;
+    const db::ResultSet rows = db.query(u"SELECT id, `Message` FROM `tblLogManager` WHERE `Payroll_ID` = ? "
+                                        u"ORDER BY id LIMIT 1",
+                                        {payrollId});
+    const QString name = getEmployeeName(db, payrollId);
+    const int level = getAccessLevel(services.workstation);
+    if (rows.isEmpty()) {
+        db.exec(u"INSERT INTO `tblLogManager` (`Payroll_ID`, `Name`, `Module`, `AccessLevel`) VALUES (?, ?, ?, ?)",
+                {payrollId, name, module, level});
+        return;
+    }
+    const db::Row row = rows.first();
+    const QString message = row.text(u"Message");
+    bool keepMessage = true;
+    if (message.size() > 2)
+        keepMessage = services.prompter.askYesNo(message + QStringLiteral("\n\nKeep Message?"), {});
+    db.exec(keepMessage ? u"UPDATE `tblLogManager` SET `Payroll_ID` = ?, `Name` = ?, `Module` = ?, `AccessLevel` = ? "
+                          u"WHERE id = ?"
+                        : u"UPDATE `tblLogManager` SET `Payroll_ID` = ?, `Name` = ?, `Module` = ?, `AccessLevel` = ?, "
+                          u"`Message` = NULL WHERE id = ?",
+            {payrollId, name, module, level, row.int32(u"id")});
+}
+
+void tidyWorkstationRows(Services &services)
+{
+    db::Database &db = services.db;
+    const QString computer = services.system.computerName();
+    if (db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Module` = ?", {computer}) > 0
+        && !services.prompter.askYesNo(QStringLiteral("You have undeleted popup messages. Do you wish to keep them for later"),
+                                       QStringLiteral("Unread Popup messages")))
+        db.exec(u"DELETE FROM `tblLogManager` WHERE `Module` = ?", {computer});
+    db.exec(u"DELETE FROM `tblLogManager` WHERE `Name` = ?", {computer});
+}
+
+void forgetPreviousLogin(Services &services)
+{
+    services.workstation.deleteLocalSetting(UserNameItem);
+    tidyWorkstationRows(services);
+}
+
+LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password)
+{
+    db::Database &db = services.db;
+    const std::optional<Account> matched =
+        verifiedAccount(db.query(u"SELECT * FROM `Person` WHERE Trim(`Name`) = ? ORDER BY id", {name}), password);
+    const int payrollId = chosenPayrollId == 0 && matched ? matched->employee : chosenPayrollId;
+    if (userAlreadyLoggedOn(db, payrollId) && !isAdministrator(name)) {
+        services.prompter.inform(QStringLiteral("User already logged on to another machine"), {},
+                                 platform::PromptIcon::Information);
+        return LoginResult::AlreadyLoggedOn;
+    }
+    const auto notFound = [&] {
+        services.prompter.inform(QStringLiteral("User login Name or Password not found"), QStringLiteral("Invalid Login"),
+                                 platform::PromptIcon::Information);
+        return LoginResult::NotFound;
+    };
+    if (!matched)
+        return notFound();
+    Account account = *matched;
+    if (isAdministrator(name)) {
+        const std::optional<Account> exact =
+            verifiedAccount(db.query(u"SELECT * FROM `Person` WHERE `Name` = ? ORDER BY id", {name}), password);
+        if (!exact)
+            return notFound();
+        account = *exact;
+    }
+    services.workstation.putLocalSetting(UserNameItem, name, account.level);
+    Session &session = services.session;
+    session.userPayrollId = payrollId;
+    session.loginName = name;
+    session.accessLevel = account.level;
+    return LoginResult::LoggedIn;
+}
+
+bool completeLogin(Services &services)
+{
+    const int payrollId = services.session.userPayrollId;
+    logModuleUse(services, payrollId, QStringLiteral("Main Menu"));
+    if (showDaysFor(services.db, payrollId))
+        showReminders(services);
+    registerWorkstation(services);
+    ensureGlobalItem(services.db, EnsuredItem::ReceiptBasic);
+    ensureGlobalItem(services.db, EnsuredItem::ClinicalNotesRtf);
+    return upgradeSchema(services);
+}
+
+void showReminders(Services &services)
+{
+    const int today = services.clock.today().toString(QStringLiteral("MMdd")).toInt();
+    const db::ResultSet rows = services.db.query(
+        u"SELECT * From ImptDays "
+        u"WHERE ((if(day Is Not Null,CAST(DATE_Format(day,'%m%d') AS INT),Null)>= ?)) AND ((ImptDays.OwnerId=0)) "
+        u"AND ((if(day Is Not Null,CAST(DATE_Format(day,'%m%d') AS INT)+CAST(Duration AS INT),Null)>= ?)) "
+        u"ORDER BY day, id",
+        {today, today});
+    if (rows.isEmpty())
+        return;
+    QString text = QStringLiteral("Reminder \n\n");
+    for (const db::Row row : rows)
+        text += row.text(u"Description") + QLatin1Char('\n');
+    services.prompter.inform(text, QStringLiteral("Reminder"), platform::PromptIcon::Information);
+}
+
+bool upgradeSchema(Services &services)
+{
+    db::Database &db = services.db;
+    const QString claimForm = QStringLiteral("fp17b header");
+    if (!db::columnExists(db, claimForm, QStringLiteral("nino"))
+        || !db::tableExists(db, services.prompter, QStringLiteral("tblsundryhdr"))) {
+        relinkBeforeContinuing(services);
+        startSystemUtilities(services.workstation, services.desktop, services.prompter);
+        return false;
+    }
+    if (!db::tableExists(db, services.prompter, QStringLiteral("tstReceipt")))
+        db.exec(u"CREATE TABLE IF NOT EXISTS `tstReceipt` (`id` INT NOT NULL AUTO_INCREMENT, "
+                u"`receiptno` INT NULL DEFAULT '0', `tstid` INT NULL DEFAULT '0', PRIMARY KEY (`id`), "
+                u"INDEX `receiptno` (`receiptno`), INDEX `tstid` (`tstid`)) "
+                u"COLLATE='utf8_general_ci' ENGINE = InnoDB");
+    addFeeCode9173(services);
+    const QString intType = QStringLiteral("INT(11)");
+    addMissingColumn(services, QStringLiteral("tblPatientNotes"), QStringLiteral("void"), intType, false);
+    addMissingColumn(services, QStringLiteral("treatment"), QStringLiteral("receiptno"), intType, false);
+    addMissingColumn(services, QStringLiteral("treatmentnew"), QStringLiteral("receiptno"), intType, false);
+    addMissingColumn(services, QStringLiteral("tblMedicalHistoryHeader"), QStringLiteral("medEmail"),
+                     QStringLiteral("VARCHAR(150)"), false);
+    addMissingColumn(services, QStringLiteral("treatment"), QStringLiteral("graphicidx"), intType, true);
+    addMissingColumn(services, QStringLiteral("treatmentnew"), QStringLiteral("graphicidx"), intType, true);
+    addMissingColumn(services, QStringLiteral("treatmentnew"), QStringLiteral("deciduous"), intType, true);
+    addMissingColumn(services, QStringLiteral("treatment"), QStringLiteral("deciduous"), intType, true);
+    if (!db::columnExists(db, QStringLiteral("tblPerio"), QStringLiteral("stpatfactor"))) {
+        relinkBeforeContinuing(services);
+        services.prompter.inform(QStringLiteral("Once you have re-linked to server also install the latest fees. UK and Wales ONLY"),
+                                 QStringLiteral("Install New Fees"), platform::PromptIcon::Information);
+        startSystemUtilities(services.workstation, services.desktop, services.prompter);
+    }
+    if (!db::columnExists(db, claimForm, QStringLiteral("universalcredit"))) {
+        addMissingColumn(services, claimForm, QStringLiteral("universalcredit"), QStringLiteral("VARCHAR(50)"), false);
+        addMissingColumn(services, QStringLiteral("claim header"), QStringLiteral("universalcredit"),
+                         QStringLiteral("VARCHAR(50)"), false);
+    }
+    return true;
+}
+
+PasswordChange changeOwnPassword(Services &services, const QString &current, const QString &newPassword,
+                                 const QString &confirmation)
+{
+    db::Database &db = services.db;
+    const int accountId = getLogonId(db, services.workstation);
+    const db::ResultSet rows = db.query(u"SELECT * FROM `Person` WHERE id = ?", {accountId});
+    if (rows.isEmpty())
+        return PasswordChange::NoAccount;
+    if (!verifiedAccount(rows, current))
+        return PasswordChange::WrongCurrentPassword;
+    if (newPassword.trimmed().isEmpty())
+        return PasswordChange::EmptyNewPassword;
+    if (newPassword != confirmation)
+        return PasswordChange::NewPasswordsDiffer;
+    db.exec(u"UPDATE `Person` SET `Password` = ? WHERE id = ?", {storedPasswordHash(newPassword), accountId});
+    return PasswordChange::Changed;
+}
+
+} // namespace kest::shell

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kest::db { class Database; }
+
+namespace kest::shell {
+
+struct Services;
+class WorkstationSettings;
+
+// A member of staff in the login window's list.
+struct StaffMember {
+    int payrollId = 0;
+    QString fullName;
+};
+std::vector<StaffMember> staffList(db::Database &db);
+
+// The login account of a member of staff (chosen from the list).
+struct Account {
+    int id = 0;
+    QString name;
+    int level = 0;
+    int employee = 0; // the Payroll ID of the member of staff; 0 for none
+};
+std::optional<Account> accountOfEmployee(db::Database &db, int payrollId);
+
+// The access level every window tests: that of the user logged in on this
+// workstation, 5 when nobody is.
+int getAccessLevel(const WorkstationSettings &settings);
+// The Person id of the user logged in on this workstation; 0 when none.
+int getLogonId(db::Database &db, const WorkstationSettings &settings);
+bool userAlreadyLoggedOn(db::Database &db, int payrollId);
+// "Forenames  Surname"; "Administrator" for 0 and "-1" for anyone else without a row.
+QString getEmployeeName(db::Database &db, int payrollId);
+
+// Records what the user is doing in the shared log, and offers the user's popup message.
+void logModuleUse(Services &services, int payrollId, const QString &module);
+// This workstation's rows of the shared log: offers to keep its unread popup
+// messages, then removes its own row.
+void tidyWorkstationRows(Services &services);
+// When the login window opens: nobody is logged in here any more.
+void forgetPreviousLogin(Services &services);
+
+enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound };
+// Checks the login name and password and, when they match, records the user
+// on this workstation and in the session. The name and password are used as
+// typed; stored names are compared trimmed. A user who types a login name
+// without choosing from the staff list is the account's member of staff. Only the system's own messages are
+// shown: a failure never says which of the two was wrong.
+LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password);
+// What follows a login once the main menu shows: the log rows, reminders and
+// the upgrade of an older database. False when the program must end.
+bool completeLogin(Services &services);
+
+void showReminders(Services &services);
+// Brings an older practice database up to the tables and columns this program
+// uses. False when the workstation must be relinked first (the program ends).
+bool upgradeSchema(Services &services);
+
+enum class PasswordChange { Changed, WrongCurrentPassword, EmptyNewPassword, NewPasswordsDiffer, NoAccount };
+// Changes the password of the user logged in on this workstation.
+PasswordChange changeOwnPassword(Services &services, const QString &current, const QString &newPassword,
+                                 const QString &confirmation);
+
+} // namespace kest::shell

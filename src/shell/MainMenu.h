@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace kest::shell {
+
+struct Services;
+
+// One button of the main menu (a row of the menu table); number 0 is a page's heading.
+struct MenuItem {
+    int page = 0;
+    int number = 0;
+    QString text;
+    int command = 0;
+    QString argument;
+    int accessLevel = 0;
+};
+
+// A window of this program to open, and for whom.
+struct ModuleRequest {
+    QString window;      // the system's window name, e.g. "FP17B Header", "frmMedicalHistory"
+    int patient = 0;     // a Payroll ID; 0 for none
+    int mode = 0;        // course windows: 1 opens the chart as well
+};
+
+// What the menu window does after a button or a data-exchange command.
+struct MenuAction {
+    enum class Kind { Nothing, ShowPage, OpenWindow, EndProgram, ExitRoutine };
+    Kind kind = Kind::Nothing;
+    int page = 0;
+    ModuleRequest request;
+};
+
+inline constexpr int FirstMenuPage = 2;
+
+// The main menu's rules: the menu table, the access gate, the module and
+// routine tables and the data-exchange commands. Programs of the practice
+// suite are started here; windows of this program are answered as OpenWindow.
+class MainMenu {
+public:
+    explicit MainMenu(Services &services);
+
+    // Copies the menu into this connection's copy and reads the workstation's
+    // values the menu keeps; answers the heading of the first page.
+    QString open();
+    QString heading(int page) const;
+    QString menuItemText(int number, const QString &argument) const;
+    std::vector<MenuItem> pageItems(int page) const;
+
+    MenuAction press(int page, int button);
+    MenuAction openModule(const QString &name);
+    MenuAction runRoutine(const QString &name);
+    // A command string from a sibling program: two letters, a space, the argument.
+    MenuAction exchange(const QString &command);
+
+    void restoreKestMenus();
+    // When the window closes: the connection's temporary tables go.
+    void close();
+
+    // Names of the windows this program has (or will have) itself.
+    static bool isOwnWindow(const QString &name);
+
+private:
+    MenuAction openCourse(int patient, int mode);
+    void dropTableOnRequest(const QString &argument);
+    void startClinicalNotes(int patient);
+    bool startProgram(const QString &item, const QString &defaultPath, const QString &parameters);
+
+    Services &m_services;
+};
+
+} // namespace kest::shell

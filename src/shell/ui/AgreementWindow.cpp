@@ -1,0 +1,40 @@
+#include "shell/ui/AgreementWindow.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kest::shell {
+
+AgreementWindow::AgreementWindow(const QString &agreement, QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Front_Page"));
+    setWindowTitle(QStringLiteral("Licencing Agreement"));
+    auto *heading = new QLabel(QStringLiteral("Please read the following Licencing Agreement"), this);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    heading->setFont(font);
+    auto *note = new QPlainTextEdit(agreement, this);
+    note->setObjectName(QStringLiteral("Note"));
+    note->setReadOnly(true);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *accept = buttons->addButton(QStringLiteral("I &Accept"), QDialogButtonBox::AcceptRole);
+    accept->setObjectName(QStringLiteral("Accept"));
+    QPushButton *decline = buttons->addButton(QStringLiteral("I &Don't Accept"), QDialogButtonBox::RejectRole);
+    decline->setObjectName(QStringLiteral("Decline"));
+    connect(accept, &QPushButton::clicked, this, &AgreementWindow::accepted);
+    connect(decline, &QPushButton::clicked, this, &AgreementWindow::declined);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(12);
+    layout->addWidget(heading);
+    layout->addWidget(note, 1);
+    layout->addWidget(buttons);
+    resize(620, 460);
+    accept->setFocus();
+}
+
+} // namespace kest::shell

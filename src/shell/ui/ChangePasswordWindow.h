@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace kest::shell {
+
+struct Services;
+
+// "frmChangePassword": the logged-in user changes their own password.
+class ChangePasswordWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ChangePasswordWindow(Services &services, QWidget *parent = nullptr);
+    void save();
+
+private:
+    Services &m_services;
+    QLineEdit *m_current;
+    QLineEdit *m_new;
+    QLineEdit *m_confirmation;
+};
+
+} // namespace kest::shell

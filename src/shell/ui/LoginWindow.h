@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace kest::shell {
+
+struct Services;
+
+// "frmLogin": who is at this workstation. Opening it forgets the previous
+// login here; a successful login records the user and emits loggedIn().
+class LoginWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoginWindow(Services &services, QWidget *parent = nullptr);
+
+    void chooseEmployee(int index);
+    void logIn();
+
+signals:
+    void loggedIn();
+    void cancelled();
+
+private:
+    Services &m_services;
+    QComboBox *m_employee;
+    QLineEdit *m_name;
+    QLineEdit *m_password;
+};
+
+} // namespace kest::shell
