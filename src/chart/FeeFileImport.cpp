@@ -118,21 +118,12 @@ std::optional<int> flagValue(const QString &text)
     return std::nullopt;
 }
 
-std::optional<QDate> dayValue(const QString &text)
-{
-    const QDate iso = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (iso.isValid())
-        return iso;
-    const QDate shown = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    return shown.isValid() ? std::optional<QDate>(shown) : std::nullopt;
-}
-
 std::optional<QDateTime> momentValue(const QString &text)
 {
     const QDateTime full = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (full.isValid())
         return full;
-    const auto day = dayValue(text);
+    const auto day = parseUserDate(text);
     return day ? std::optional<QDateTime>(day->startOfDay()) : std::nullopt;
 }
 
@@ -188,7 +179,7 @@ std::variant<db::SqlValue, QString> checkedValue(const Column &column, const QSt
             return db::SqlValue(text);
         return quotedText + QStringLiteral(" is not a category (one letter)");
     case Kind::Day:
-        if (const auto day = dayValue(text))
+        if (const auto day = parseUserDate(text))
             return db::SqlValue(*day);
         return quotedText + QStringLiteral(" is not a date (yyyy-mm-dd or dd/mm/yyyy)");
     case Kind::Moment:
