@@ -32,6 +32,8 @@ void centre(QWidget *window)
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace
