@@ -12,3 +12,12 @@ endfunction()
 function(kest_use_widgets_pch target)
   target_precompile_headers(${target} PRIVATE ${KEST_WIDGETS_PCH})
 endfunction()
+
+# The automatic moc step of CMake 3.25 under Ninja does not notice sources
+# added since it last ran; a list of them that changes with them makes it run.
+function(kest_rerun_moc_on_new_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}-sources.txt)
+  file(CONFIGURE OUTPUT ${list} CONTENT "${sources}")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list})
+endfunction()

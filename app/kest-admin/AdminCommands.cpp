@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 
+#include "chart/FeeFileImport.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
@@ -263,6 +264,44 @@ int demoCommand(const QStringList &args, Io io)
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("demo"), QString::fromUtf8(e.what()));
+    }
+}
+
+int feesImportCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The fee file (docs/fee-file-format.md)."));
+    parser.addOption({QStringLiteral("year"), QStringLiteral("The fee year the file holds."), QStringLiteral("YYYY")});
+    parser.addOption({QStringLiteral("wales"), QStringLiteral("The Welsh fees of that year (else England's).")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("fees import"),
+               QStringLiteral("Installs one fee year from a fee file, replacing that year's fees whole. Every row is "
+                              "checked first; a file with any error installs nothing."),
+               args, io, code))
+        return code;
+    bool yearOk = false;
+    const int year = parser.value(QStringLiteral("year")).toInt(&yearOk);
+    if (parser.positionalArguments().size() != 1)
+        return fail(io, QStringLiteral("fees import"), QStringLiteral("give one fee file"));
+    if (!yearOk)
+        return fail(io, QStringLiteral("fees import"), QStringLiteral("--year YYYY is required"));
+    try {
+        Workstation ws;
+        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        const chart::FeeImportResult result = chart::importFeeYear(*db, parser.positionalArguments().first(), year,
+                                                                   parser.isSet(QStringLiteral("wales")));
+        constexpr int Shown = 20;
+        for (const QString &error : result.errors.mid(0, Shown))
+            io.err << error << "\n";
+        if (result.errors.size() > Shown)
+            io.err << "... and " << result.errors.size() - Shown << " more\n";
+        if (!result.errors.isEmpty())
+            return 1;
+        io.out << result.rows << " fee rows installed as " << result.table << "; fees version " << result.feesVersion
+               << "\n";
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("fees import"), QString::fromUtf8(e.what()));
     }
 }
 

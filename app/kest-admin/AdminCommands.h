@@ -19,5 +19,6 @@ int linkCommand(const QStringList &args, Io io);
 int userAddCommand(const QStringList &args, Io io);
 int sqlCommand(const QStringList &args, Io io);
 int demoCommand(const QStringList &args, Io io);
+int feesImportCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

@@ -3,8 +3,10 @@
 #include "db/Database.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 using namespace kest::admin;
 
@@ -21,6 +23,8 @@ Commands:
                             add a login account (password on standard input)
   sql [STATEMENT]           run statements (argument or standard input), print tab-separated rows
   demo --patients N         add N generated patients to the practice
+  fees import FILE --year YYYY [--wales]
+                            install a fee year from a fee file (docs/fee-file-format.md)
 
 Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/kest.
 )";
@@ -30,19 +34,21 @@ Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/k
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout), err(stderr), in(stdin);
+    // The embedded server sends stderr to its log once it starts: errors go to a copy of the real one.
+    FILE *errors = fdopen(dup(fileno(stderr)), "w");
+    QTextStream out(stdout), err(errors ? errors : stderr), in(stdin);
     Io io{out, err, in};
     QStringList args = app.arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList &, Io)>> commands{
         {QStringLiteral("init"), initCommand},   {QStringLiteral("link"), linkCommand},
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
-        {QStringLiteral("user add"), userAddCommand}};
+        {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;
     }
     QString name = args.takeFirst();
-    if (name == QLatin1String("user") && !args.isEmpty())
+    if ((name == QLatin1String("user") || name == QLatin1String("fees")) && !args.isEmpty())
         name += QLatin1Char(' ') + args.takeFirst();
     const auto command = commands.find(name);
     int result = 2;

@@ -56,12 +56,12 @@ ChartItemCount ChartIndexEntry::itemCount() const
 void loadChartSet(db::Database &db, const db::DiagnosticLog &log, bool child)
 {
     try {
-        // The lookups below go by graphic and by code: the copy gets those indexes.
+        // Read on every chart click, by graphic and by code: a memory table with those indexes.
         db::recreateTemporary(db, db::TempTable::ChartIndex,
                               QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS ChartIndex "
                                              "(INDEX `GraphicMaterial` (`GraphicNu`, `Materal`), "
                                              "INDEX `NHSCode` (`NHSCode`), INDEX `PrivateCode` (`PrivateCode`)) "
-                                             "AS (SELECT * FROM %1)")
+                                             "ENGINE=MEMORY AS (SELECT * FROM %1)")
                                   .arg(child ? QStringLiteral("ChartIndexChild") : QStringLiteral("ChartIndexBK")));
     } catch (const db::DbError &e) {
         log.write(QStringLiteral("LoadChartSet"), e.message());

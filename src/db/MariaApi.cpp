@@ -92,6 +92,10 @@ QStringList embeddedServerArguments(const QString &dataDir, const QString &logFi
             QStringLiteral("--character-set-server=utf8mb4"),
             QStringLiteral("--collation-server=utf8mb4_general_ci"),
             QStringLiteral("--default-storage-engine=InnoDB"),
+            // The embedded server's crash recovery looks for a table's own file
+            // under the data folder twice over and stops on a "corrupted file";
+            // tables kept in the system tablespace recover after a crash.
+            QStringLiteral("--innodb-file-per-table=0"),
             QStringLiteral("--innodb-buffer-pool-size=32M"),
             QStringLiteral("--innodb-log-file-size=8M"),
             QStringLiteral("--innodb-log-buffer-size=1M"),
