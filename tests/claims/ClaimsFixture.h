@@ -27,6 +27,8 @@ struct ClaimsFixture {
                   u"'Leeds', 'LS6 3EX')");
         db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
                   u"`Health Service Number`) VALUES (2, 'Dentist', 'Dr', 'Helen', 'Ashworth', '123456/0001')");
+        // New people are numbered after the patients the tests add.
+        db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 500 WHERE Item = 'PatNo'");
     }
 
     db::Database &db() { return database->db(); }
