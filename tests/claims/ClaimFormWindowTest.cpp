@@ -17,6 +17,7 @@
 
 using namespace kest;
 using namespace kest::claims;
+using kest::test::child;
 
 class ClaimFormWindowTest : public QObject {
     Q_OBJECT
@@ -29,28 +30,12 @@ class ClaimFormWindowTest : public QObject {
         window->show();
         return window;
     }
-    template <typename T>
-    static T *child(QWidget *window, const char *name)
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
     static void typeDate(DateField *field, const QString &digits)
     {
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, digits);
         QTest::keyClick(field, Qt::Key_Return);
-    }
-    QString stored(const char *column, int patient = 100)
-    {
-        return f->db()
-            .scalar(QStringLiteral("SELECT %1 FROM `FP17B Header` WHERE PatientNu = ?")
-                        .arg(db::quoteIdentifier(QString::fromLatin1(column))),
-                    {patient})
-            .value_or(QStringLiteral("<null>"));
     }
 
 private slots:
@@ -83,12 +68,12 @@ private slots:
             QCOMPARE(child<QLineEdit>(window.get(), "Contract Number")->text(), QStringLiteral("654321/0002"));
             QTest::mouseClick(child<QPushButton>(window.get(), "Save"), Qt::LeftButton);
         }
-        QCOMPARE(stored("Initial Registration"), QStringLiteral("X"));
-        QCOMPARE(stored("Full remission AG2"), QStringLiteral("   "));
-        QCOMPARE(stored("RPA"), QStringLiteral("1"));
-        QCOMPARE(stored("Acceptance Date"), QStringLiteral("2026-11-02"));
-        QCOMPARE(stored("Dentist Name"), QStringLiteral("4"));
-        QCOMPARE(stored("Contract Number"), QStringLiteral("654321/0002"));
+        QCOMPARE(f->stored("Initial Registration"), QStringLiteral("X"));
+        QCOMPARE(f->stored("Full remission AG2"), QStringLiteral("   "));
+        QCOMPARE(f->stored("RPA"), QStringLiteral("1"));
+        QCOMPARE(f->stored("Acceptance Date"), QStringLiteral("2026-11-02"));
+        QCOMPARE(f->stored("Dentist Name"), QStringLiteral("4"));
+        QCOMPARE(f->stored("Contract Number"), QStringLiteral("654321/0002"));
 
         auto again = openWindow();
         QVERIFY(child<QCheckBox>(again.get(), "Initial Registration")->isChecked());
@@ -110,7 +95,7 @@ private slots:
         QCOMPARE(acceptance->displayText(), QStringLiteral("__/__/__"));
         QVERIFY(window->form().changedColumns().isEmpty());
         QVERIFY(window->save());
-        QCOMPARE(stored("Acceptance Date"), QStringLiteral("<null>"));
+        QCOMPARE(f->stored("Acceptance Date"), QStringLiteral("<null>"));
     }
 
     void treatmentNeedsAPractitionerAndLaterWindowsSaySo()
@@ -119,14 +104,14 @@ private slots:
         auto window = openWindow();
         QTest::mouseClick(child<QPushButton>(window.get(), "Treatment"), Qt::LeftButton);
         QCOMPARE(f->services->prompter.texts(), QStringList{u"Please select a Practitioner"_qs});
-        QCOMPARE(stored("Treatment Datails"), QStringLiteral("0"));
+        QCOMPARE(f->stored("Treatment Datails"), QStringLiteral("0"));
 
         auto *dentist = child<QComboBox>(window.get(), "ShowDentist");
         dentist->setFocus();
         QTest::keyClick(dentist, Qt::Key_Down);
         QTest::mouseClick(child<QPushButton>(window.get(), "Treatment"), Qt::LeftButton);
-        QCOMPARE(stored("Treatment Datails"), QStringLiteral("-1"));
-        QCOMPARE(stored("Dentist Name"), QStringLiteral("2")); // saved before another window opens
+        QCOMPARE(f->stored("Treatment Datails"), QStringLiteral("-1"));
+        QCOMPARE(f->stored("Dentist Name"), QStringLiteral("2")); // saved before another window opens
         QCOMPARE(f->services->prompter.texts().last(),
                  QStringLiteral("\"FP17B_Details\" is not available in this version of Kest Dental yet."));
         QTest::mouseClick(child<QPushButton>(window.get(), "Chart"), Qt::LeftButton);
@@ -151,7 +136,7 @@ private slots:
         f->db().exec(u"UPDATE `FP17B Header` SET FormUsed = 'BCDS1'");
         f->services->session.region = region;
         auto window = openWindow();
-        QCOMPARE(stored("FormUsed"), formUsed);
+        QCOMPARE(f->stored("FormUsed"), formUsed);
         QCOMPARE(child<QPushButton>(window.get(), "Observations")->isEnabled(), observations);
         QVERIFY(window->form().changedColumns().isEmpty());
     }
@@ -174,7 +159,7 @@ private slots:
         QCOMPARE(window->course(), first);
         QCOMPARE(prompter.texts().last(), QStringLiteral("You are at the beginning of the patient record"));
         QVERIFY(window->save());
-        QCOMPARE(stored("CurrentTmntHdrIndex"), QString::number(first));
+        QCOMPARE(f->stored("CurrentTmntHdrIndex"), QString::number(first));
     }
 
     void reviewWindowShowsClaimsAndPutsTheFormBack()
@@ -195,7 +180,7 @@ private slots:
         {
             ClaimReviewWindow review(f->services->services,
                                      std::make_unique<ClaimReview>(f->services->services, 100),
-                                     [&] { surnamesShown << stored("PSurname"); });
+                                     [&] { surnamesShown << f->stored("PSurname"); });
             review.show();
             QCOMPARE(surnamesShown, QStringList{u"Sent As"_qs});
             f->services->prompter.answerNo();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -72,6 +73,16 @@ struct ClaimsFixture {
         }
     }
 
+    // One column of the patient's form as the database holds it; "<null>" for null.
+    QString stored(const char *column, int patient = 100)
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM `FP17B Header` WHERE PatientNu = ?")
+                        .arg(db::quoteIdentifier(QString::fromLatin1(column))),
+                    {patient})
+            .value_or(QStringLiteral("<null>"));
+    }
+
     // The form's row in full, column by column, as the database gives it.
     QStringList formRow(int formId)
     {
@@ -83,5 +94,15 @@ struct ClaimsFixture {
         return values;
     }
 };
+
+// A box of a window found by its name; the test stops when there is none.
+template <typename T>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s in the window", name);
+    return found;
+}
 
 } // namespace kest::test

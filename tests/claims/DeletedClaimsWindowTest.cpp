@@ -10,19 +10,12 @@
 
 using namespace kest;
 using namespace kest::claims;
+using kest::test::child;
 
 class DeletedClaimsWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ClaimsFixture> f;
 
-    template <typename T>
-    static T *child(QWidget *window, const char *name)
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
     static QStringList column(QTreeWidget *list, int column)
     {
         QStringList texts;

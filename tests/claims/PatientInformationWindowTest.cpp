@@ -12,32 +12,17 @@
 
 using namespace kest;
 using namespace kest::claims;
+using kest::test::child;
 
 class PatientInformationWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ClaimsFixture> f;
 
-    template <typename T>
-    static T *child(QWidget *window, const char *name)
-    {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
     static void type(QLineEdit *box, const QString &text)
     {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
-    }
-    QString stored(const char *column, int patient)
-    {
-        return f->db()
-            .scalar(QStringLiteral("SELECT %1 FROM `FP17B Header` WHERE PatientNu = ?")
-                        .arg(db::quoteIdentifier(QString::fromLatin1(column))),
-                    {patient})
-            .value_or(QStringLiteral("<null>"));
     }
 
 private slots:
@@ -74,9 +59,9 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QCOMPARE(window.form()->patientNo(), 100);
         QCOMPARE(f->services->session.currentPatient, 100);
-        QCOMPARE(stored("PSurname", 100), QStringLiteral("Begum-Ahmed"));
-        QCOMPARE(stored("Patient under18", 100), QStringLiteral("<null>"));
-        QCOMPARE(stored("Part NHS", 100), partNhs);
+        QCOMPARE(f->stored("PSurname", 100), QStringLiteral("Begum-Ahmed"));
+        QCOMPARE(f->stored("Patient under18", 100), QStringLiteral("<null>"));
+        QCOMPARE(f->stored("Part NHS", 100), partNhs);
     }
 
     void underEighteenIsTickedOnClosing()
@@ -84,7 +69,7 @@ private slots:
         PatientInformationWindow window(f->services->services, f->openForm(101));
         window.show();
         QVERIFY(window.closeAndSave());
-        QCOMPARE(stored("Patient under18", 101), QStringLiteral("X"));
+        QCOMPARE(f->stored("Patient under18", 101), QStringLiteral("X"));
     }
 
     void aNewPatientIsAddedWithTheirForm()
@@ -115,8 +100,8 @@ private slots:
         QCOMPARE(patient.first().text(u"Sex"), QStringLiteral("M"));
         QCOMPARE(patient.first().date(u"Date of Birth"), QDate(1990, 2, 1));
         QCOMPARE(patient.first().int32(u"TheDentist"), test::ClaimsFixture::Dentist);
-        QCOMPARE(stored("PFirst Forename", added), QStringLiteral("Kwame"));
-        QCOMPARE(stored("prevadrln1", added), QStringLiteral("4 Old Street"));
+        QCOMPARE(f->stored("PFirst Forename", added), QStringLiteral("Kwame"));
+        QCOMPARE(f->stored("prevadrln1", added), QStringLiteral("4 Old Street"));
     }
 
     void aPossibleDuplicateIsOnlyAddedWhenTheUserSaysSo()

@@ -53,6 +53,7 @@ DeletedClaimsWindow::DeletedClaimsWindow(shell::Services &services, QWidget *par
                              QStringLiteral("Scale Fee")});
     m_list->setRootIsDecorated(false);
     m_list->setAlternatingRowColors(true);
+    m_list->header()->setStretchLastSection(false);
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
             m_claimNumber->setText(item->text(0));
@@ -106,6 +107,7 @@ void DeletedClaimsWindow::showClaims()
         }
     });
     m_list->header()->resizeSections(QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::Stretch);
 }
 
 void DeletedClaimsWindow::undelete()
