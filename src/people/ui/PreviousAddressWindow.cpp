@@ -24,6 +24,7 @@ PreviousAddressWindow::PreviousAddressWindow(shell::Services &services, int pati
     m_addressId->setReadOnly(true);
     m_addressId->setFocusPolicy(Qt::NoFocus);
     m_addressId->setFrame(false);
+    m_addressId->setStyleSheet(QStringLiteral("background: transparent;"));
 
     auto *form = new QFormLayout;
     m_address->addRowsTo(form);
