@@ -2,6 +2,8 @@
 
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
+#include "people/ui/ContactsWindow.h"
+#include "people/ui/SearchWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "shell/ui/ModuleRegistry.h"
 
@@ -9,18 +11,34 @@ using namespace kest;
 using shell::ModuleRequest;
 using shell::Services;
 
+namespace {
+
+// A window that lives beside the main menu until the user closes it.
+void showWindow(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+} // namespace
+
 void registerWindows(shell::ModuleRegistry &modules)
 {
     modules.add(QStringLiteral("frmChangePassword"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         shell::ChangePasswordWindow window(services, parent);
         window.exec();
     });
+    modules.add(QStringLiteral("frmSearch"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        showWindow(new people::SearchWindow(services, parent));
+    });
+    modules.add(QStringLiteral("frmContacts"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new people::ContactsWindow(services, request.patient, parent));
+    });
     modules.add(QStringLiteral("FP17B Header"),
                 [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
                     claims::ClaimFormWindow::open(services, modules, request.patient, parent);
                 });
     modules.add(QStringLiteral("frmUndeleteClaims"), [](Services &services, QWidget *parent, const ModuleRequest &) {
-        claims::DeletedClaimsWindow window(services, parent);
-        window.exec();
+        showWindow(new claims::DeletedClaimsWindow(services, parent));
     });
 }

@@ -1,6 +1,7 @@
 #include "people/PatientSearch.h"
 
 #include "db/Database.h"
+#include "people/PostalAddress.h"
 #include "platform/Prompter.h"
 #include "shell/Services.h"
 
@@ -10,19 +11,14 @@ namespace kest::people {
 
 namespace {
 
-const QString FoundColumns = QStringLiteral(
-    "e.`Payroll ID`, e.`Title`, e.`Forenames`, e.`Surname`, e.`Date of Birth`, e.`Address1`, e.`Address2`, "
-    "e.`Address3`, e.`Town`, e.`County`, e.`Post Code`");
-const QString ByName = QStringLiteral(" ORDER BY e.`Surname`, e.`Forenames`, e.`Payroll ID`");
+const QString ByName = QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Payroll ID`");
 
 db::ResultSet surnameContains(db::Database &db, const QString &text)
 {
-    // The substring test runs over the narrow surname index alone; only the
-    // rows it finds are read whole.
-    return db.query(QStringLiteral("SELECT ") + FoundColumns
-                        + QStringLiteral(" FROM (SELECT `Employee ID` FROM `Employee Data` FORCE INDEX (`Surname`) "
-                                         "WHERE INSTR(`Surname`, ?) <> 0) AS found "
-                                         "STRAIGHT_JOIN `Employee Data` AS e ON e.`Employee ID` = found.`Employee ID`")
+    // Only columns of the TypeSurname index, which the server then scans
+    // instead of the wide rows.
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
+                                   "FROM `Employee Data` WHERE INSTR(`Surname`, ?) <> 0")
                         + ByName,
                     {text});
 }
@@ -32,10 +28,11 @@ db::ResultSet streetContains(db::Database &db, const QString &text)
     QStringList tests;
     db::Params params;
     for (const char *column : {"Address1", "Address2", "Address3", "Town", "County", "Post Code"}) {
-        tests << QStringLiteral("INSTR(e.%1, ?) <> 0").arg(db::quoteIdentifier(QString::fromLatin1(column)));
+        tests << QStringLiteral("INSTR(%1, ?) <> 0").arg(db::quoteIdentifier(QString::fromLatin1(column)));
         params.emplace_back(text);
     }
-    return db.query(QStringLiteral("SELECT ") + FoundColumns + QStringLiteral(" FROM `Employee Data` AS e WHERE ")
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, ")
+                        + QString::fromLatin1(PostalAddressColumns) + QStringLiteral(" FROM `Employee Data` WHERE ")
                         + tests.join(QStringLiteral(" OR ")) + ByName,
                     params);
 }
@@ -46,19 +43,9 @@ db::ResultSet accountIs(db::Database &db, const QString &text)
     const int payrollId = text.toInt(&isNumber);
     if (!isNumber)
         return {};
-    return db.query(QStringLiteral("SELECT ") + FoundColumns
-                        + QStringLiteral(" FROM `Employee Data` AS e WHERE e.`Payroll ID` = ?"),
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
+                                   "FROM `Employee Data` WHERE `Payroll ID` = ?"),
                     {payrollId});
-}
-
-QString wholeAddress(const db::Row &row)
-{
-    QStringList parts;
-    for (const char16_t *column : {u"Address1", u"Address2", u"Address3", u"Town", u"County", u"Post Code"}) {
-        if (!row.text(column).trimmed().isEmpty())
-            parts << row.text(column).trimmed();
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -85,7 +72,8 @@ std::vector<PersonFound> findPeople(db::Database &db, SearchBy by, const QString
     for (const db::Row row : rows) {
         found.push_back({row.int32(u"Payroll ID"), row.text(u"Title"), row.text(u"Forenames"), row.text(u"Surname"),
                          row.date(u"Date of Birth"),
-                         by == SearchBy::Street ? wholeAddress(row) : row.text(u"Address1")});
+                         by == SearchBy::Street ? PostalAddress::of(row).lines().join(QStringLiteral(", "))
+                                                : row.text(u"Address1")});
     }
     return found;
 }

@@ -1,4 +1,5 @@
 #include "ClaimsFixture.h"
+#include "WindowLookup.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"

@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -94,15 +93,5 @@ struct ClaimsFixture {
         return values;
     }
 };
-
-// A box of a window found by its name; the test stops when there is none.
-template <typename T>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s in the window", name);
-    return found;
-}
 
 } // namespace kest::test

@@ -1,4 +1,5 @@
 #include "ClaimsFixture.h"
+#include "WindowLookup.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "support/TestRegistry.h"
 

@@ -1,4 +1,5 @@
 #include "ClaimsFixture.h"
+#include "WindowLookup.h"
 #include "claims/ui/DateField.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/PatientPickList.h"

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace kest::people {
@@ -24,15 +23,15 @@ PatientPickList::PatientPickList(db::Database &db, PatientListModel::Order order
       m_dropButton(new QToolButton(this)),
       m_list(new QListView(this))
 {
-    m_edit->setPlaceholderText(order == PatientListModel::Order::ByNumber ? tr("Type a number or surname")
-                                                                          : tr("Type a surname or number"));
+    m_edit->setPlaceholderText(order == PatientListModel::Order::ByNumber ? QStringLiteral("Type a number or surname")
+                                                                          : QStringLiteral("Type a surname or number"));
     m_edit->setClearButtonEnabled(true);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
 
     m_dropButton->setArrowType(Qt::DownArrow);
     m_dropButton->setFocusPolicy(Qt::NoFocus);
-    m_dropButton->setToolTip(tr("Show every patient"));
+    m_dropButton->setToolTip(QStringLiteral("Show every patient"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,16 +76,22 @@ void PatientPickList::showList()
 {
     const int chosenRow = m_model->rowOf(m_payrollId);
     m_list->setCurrentIndex(m_model->index(chosenRow >= 0 ? chosenRow : 0));
-    if (m_list->isVisible())
-        return;
-    const int rowHeight = qMax(m_list->sizeHintForRow(0), fontMetrics().height() + 4);
-    const QSize size(qMax(width(), 520), rowHeight * VisibleRows + 2 * m_list->frameWidth());
-    QPoint below = mapToGlobal(QPoint(0, height()));
-    if (const QScreen *screen = this->screen(); screen && below.y() + size.height() > screen->availableGeometry().bottom())
-        below.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-    m_list->setGeometry(QRect(below, size));
+    placeList();
     m_list->show();
     m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtTop);
+}
+
+void PatientPickList::placeList()
+{
+    // As tall as its rows, up to VisibleRows; below the box, or above it when
+    // the screen ends first.
+    const int rowHeight = m_model->rowCount() > 0 ? m_list->sizeHintForRow(0) : fontMetrics().height() + 4;
+    const int rows = qBound(1, m_model->rowCount(), VisibleRows);
+    const QSize size(qMax(width(), 520), rowHeight * rows + 2 * m_list->frameWidth());
+    QPoint topLeft = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *screen = this->screen(); screen && topLeft.y() + size.height() > screen->availableGeometry().bottom())
+        topLeft.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    m_list->setGeometry(QRect(topLeft, size));
 }
 
 void PatientPickList::hideList()
