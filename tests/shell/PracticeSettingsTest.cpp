@@ -30,6 +30,7 @@ private slots:
 
     void listsComeInNumberOrder()
     {
+        db().exec(u"DELETE FROM tblGlobalSysConfig WHERE Item = 'tiprevis'");
         db().exec(u"INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue) VALUES "
                   u"('tiprevis', 'Third', 3), ('tiprevis', 'First', 1), ('tiprevis', 'Second', 2)");
         const auto list = shell::getGlobalList(db(), QStringLiteral("tiprevis"));

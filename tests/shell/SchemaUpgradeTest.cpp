@@ -44,6 +44,7 @@ private slots:
 
     void databaseWithoutTheClaimFormMustBeRelinked()
     {
+        db().exec(u"ALTER TABLE `fp17b header` DROP COLUMN nino");
         QVERIFY(!shell::upgradeSchema(m_env->services));
         QCOMPARE(m_env->prompter.texts(), QStringList{QStringLiteral("You will need to Re-Link to server before continuing.")});
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Updates found"));

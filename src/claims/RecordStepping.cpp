@@ -1,0 +1,31 @@
+#include "claims/RecordStepping.h"
+
+#include "platform/Prompter.h"
+
+#include <QString>
+
+namespace kest::claims {
+
+std::optional<int> stepThroughRecords(platform::Prompter &prompter, int current, int count, Step step)
+{
+    if (count == 0)
+        return std::nullopt;
+    int target = current;
+    switch (step) {
+    case Step::First: target = 0; break;
+    case Step::Previous: target = current - 1; break;
+    case Step::Next: target = current + 1; break;
+    case Step::Last: target = count - 1; break;
+    }
+    if (target < 0) {
+        prompter.inform(QStringLiteral("You are at the beginning of the patient record"));
+        return std::nullopt;
+    }
+    if (target >= count) {
+        prompter.inform(QStringLiteral("You are at the end of the patient record"));
+        return std::nullopt;
+    }
+    return target;
+}
+
+} // namespace kest::claims
