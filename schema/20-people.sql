@@ -46,8 +46,11 @@ CREATE TABLE IF NOT EXISTS `Employee Data` (
   `Department` VARCHAR(100) NULL DEFAULT NULL,
   PRIMARY KEY (`Employee ID`),
   UNIQUE INDEX `Payroll ID` (`Payroll ID`),
-  INDEX `TypeSurname` (`Type`, `Surname`, `Forenames`),
-  INDEX `Surname` (`Surname`)
+  -- Covers the patient pick list (pages in name order) and the surname
+  -- substring search, so neither reads the wide rows.
+  INDEX `TypeSurname` (`Type`, `Surname`, `Forenames`, `Payroll ID`, `Title`, `Date of Birth`, `Address1`),
+  -- Covers the surname letter filter.
+  INDEX `Surname` (`Surname`, `Forenames`, `Payroll ID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE IF NOT EXISTS `Staff` (

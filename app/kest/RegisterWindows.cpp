@@ -1,5 +1,7 @@
 #include "RegisterWindows.h"
 
+#include "people/ui/ContactsWindow.h"
+#include "people/ui/SearchWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "shell/ui/ModuleRegistry.h"
 
@@ -7,10 +9,27 @@ using namespace kest;
 using shell::ModuleRequest;
 using shell::Services;
 
+namespace {
+
+// A window that lives beside the main menu until the user closes it.
+void showWindow(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+} // namespace
+
 void registerWindows(shell::ModuleRegistry &modules)
 {
     modules.add(QStringLiteral("frmChangePassword"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         shell::ChangePasswordWindow window(services, parent);
         window.exec();
+    });
+    modules.add(QStringLiteral("frmSearch"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        showWindow(new people::SearchWindow(services, parent));
+    });
+    modules.add(QStringLiteral("frmContacts"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new people::ContactsWindow(services, request.patient, parent));
     });
 }

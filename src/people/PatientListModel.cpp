@@ -11,9 +11,9 @@ namespace kest::people {
 
 namespace {
 
+// All of them in the TypeSurname index: pages never read the wide rows.
 const QString ListColumns = QStringLiteral(
-    "SELECT `Employee ID`, `Payroll ID`, `Surname`, `Forenames`, `Title`, `Date of Birth`, `Address1` "
-    "FROM `Employee Data` WHERE ");
+    "SELECT `Payroll ID`, `Surname`, `Forenames`, `Title`, `Date of Birth`, `Address1` FROM `Employee Data` WHERE ");
 
 QString lineOf(const db::Row &row, PatientListModel::Order order)
 {
@@ -141,40 +141,14 @@ PatientListModel::Page PatientListModel::readPage(const PageEnd &end) const
         }
     }
     const bool byNumber = ordersByNumber();
-    const bool following = end.employeeId != 0;
-    if (following && byNumber) {
+    if (end.any && byNumber) {
         where << QStringLiteral("`Payroll ID` > ?");
         params.emplace_back(end.payrollId);
-    } else if (following) {
-        // Rows after (Surname, Forenames, Employee ID) of the last row, where
-        // nulls sort first.
-        auto after = [&params](const QString &column, const QString &value, bool isNull) {
-            if (isNull)
-                return column + QStringLiteral(" IS NOT NULL");
-            params.emplace_back(value);
-            return column + QStringLiteral(" > ?");
-        };
-        auto same = [&params](const QString &column, const QString &value, bool isNull) {
-            if (isNull)
-                return column + QStringLiteral(" IS NULL");
-            params.emplace_back(value);
-            return column + QStringLiteral(" = ?");
-        };
-        // Each piece is built in its own statement so the values are bound in
-        // the order their "?" appear.
-        const QString surname = QStringLiteral("`Surname`");
-        const QString forenames = QStringLiteral("`Forenames`");
-        QString test = QStringLiteral("(") + after(surname, end.surname, end.surnameNull);
-        test += QStringLiteral(" OR (") + same(surname, end.surname, end.surnameNull);
-        test += QStringLiteral(" AND ") + after(forenames, end.forenames, end.forenamesNull) + QStringLiteral(")");
-        test += QStringLiteral(" OR (") + same(surname, end.surname, end.surnameNull);
-        test += QStringLiteral(" AND ") + same(forenames, end.forenames, end.forenamesNull);
-        test += QStringLiteral(" AND `Employee ID` > ?))");
-        params.emplace_back(end.employeeId);
-        where << test;
+    } else if (end.any) {
+        where << afterInNameOrder(end, params);
     }
     const QString order = byNumber ? QStringLiteral(" ORDER BY `Payroll ID`")
-                                   : QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Employee ID`");
+                                   : QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Payroll ID`");
     params.emplace_back(PageSize);
 
     db::ResultSet rows;
@@ -191,10 +165,39 @@ PatientListModel::Page PatientListModel::readPage(const PageEnd &end) const
         page.entries.push_back({row.int32(u"Payroll ID"), lineOf(row, m_order)});
     if (!rows.isEmpty()) {
         const db::Row last = rows.row(rows.rowCount() - 1);
-        page.end = {last.text(u"Surname"), last.isNull(u"Surname"), last.text(u"Forenames"),
-                    last.isNull(u"Forenames"), last.integer(u"Employee ID"), last.int32(u"Payroll ID")};
+        page.end = {true, last.text(u"Surname"), last.isNull(u"Surname"), last.text(u"Forenames"),
+                    last.isNull(u"Forenames"), last.int32(u"Payroll ID")};
     }
     return page;
+}
+
+QString PatientListModel::afterInNameOrder(const PageEnd &end, db::Params &params)
+{
+    // Rows after (Surname, Forenames, Payroll ID) of the last row, where nulls
+    // sort first. Each piece is added in its own statement so that the values
+    // are bound in the order their "?" appear.
+    auto after = [&params](const QString &column, const QString &value, bool isNull) {
+        if (isNull)
+            return column + QStringLiteral(" IS NOT NULL");
+        params.emplace_back(value);
+        return column + QStringLiteral(" > ?");
+    };
+    auto same = [&params](const QString &column, const QString &value, bool isNull) {
+        if (isNull)
+            return column + QStringLiteral(" IS NULL");
+        params.emplace_back(value);
+        return column + QStringLiteral(" = ?");
+    };
+    const QString surname = QStringLiteral("`Surname`");
+    const QString forenames = QStringLiteral("`Forenames`");
+    QString test = QStringLiteral("(") + after(surname, end.surname, end.surnameNull);
+    test += QStringLiteral(" OR (") + same(surname, end.surname, end.surnameNull);
+    test += QStringLiteral(" AND ") + after(forenames, end.forenames, end.forenamesNull) + QStringLiteral(")");
+    test += QStringLiteral(" OR (") + same(surname, end.surname, end.surnameNull);
+    test += QStringLiteral(" AND ") + same(forenames, end.forenames, end.forenamesNull);
+    test += QStringLiteral(" AND `Payroll ID` > ?))");
+    params.emplace_back(end.payrollId);
+    return test;
 }
 
 } // namespace kest::people

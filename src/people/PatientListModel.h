@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include "db/Database.h"
+
 #include <QString>
 #include <vector>
-
-namespace kest::db { class Database; }
 
 namespace kest::people {
 
@@ -53,13 +53,13 @@ private:
         int payrollId = 0;
         QString text;
     };
-    // Where the last page ended, to start the next one after it.
+    // The last row of the pages read so far: the next page starts after it.
     struct PageEnd {
+        bool any = false; // false: nothing read yet
         QString surname;
         bool surnameNull = false;
         QString forenames;
         bool forenamesNull = false;
-        qint64 employeeId = 0;
         int payrollId = 0;
     };
 
@@ -71,8 +71,9 @@ private:
 
     bool filterIsNumber() const;
     bool ordersByNumber() const;
-    // The page after `end` (the first page when end is empty).
+    // The page after `end` (the first page when nothing was read).
     Page readPage(const PageEnd &end) const;
+    static QString afterInNameOrder(const PageEnd &end, db::Params &params);
 
     db::Database &m_db;
     Order m_order;

@@ -10,19 +10,14 @@ namespace kest::people {
 
 namespace {
 
-const QString FoundColumns = QStringLiteral(
-    "e.`Payroll ID`, e.`Title`, e.`Forenames`, e.`Surname`, e.`Date of Birth`, e.`Address1`, e.`Address2`, "
-    "e.`Address3`, e.`Town`, e.`County`, e.`Post Code`");
-const QString ByName = QStringLiteral(" ORDER BY e.`Surname`, e.`Forenames`, e.`Payroll ID`");
+const QString ByName = QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Payroll ID`");
 
 db::ResultSet surnameContains(db::Database &db, const QString &text)
 {
-    // The substring test runs over the narrow surname index alone; only the
-    // rows it finds are read whole.
-    return db.query(QStringLiteral("SELECT ") + FoundColumns
-                        + QStringLiteral(" FROM (SELECT `Employee ID` FROM `Employee Data` FORCE INDEX (`Surname`) "
-                                         "WHERE INSTR(`Surname`, ?) <> 0) AS found "
-                                         "STRAIGHT_JOIN `Employee Data` AS e ON e.`Employee ID` = found.`Employee ID`")
+    // Only columns of the TypeSurname index, which the server then scans
+    // instead of the wide rows.
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
+                                   "FROM `Employee Data` WHERE INSTR(`Surname`, ?) <> 0")
                         + ByName,
                     {text});
 }
@@ -32,10 +27,11 @@ db::ResultSet streetContains(db::Database &db, const QString &text)
     QStringList tests;
     db::Params params;
     for (const char *column : {"Address1", "Address2", "Address3", "Town", "County", "Post Code"}) {
-        tests << QStringLiteral("INSTR(e.%1, ?) <> 0").arg(db::quoteIdentifier(QString::fromLatin1(column)));
+        tests << QStringLiteral("INSTR(%1, ?) <> 0").arg(db::quoteIdentifier(QString::fromLatin1(column)));
         params.emplace_back(text);
     }
-    return db.query(QStringLiteral("SELECT ") + FoundColumns + QStringLiteral(" FROM `Employee Data` AS e WHERE ")
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1`, "
+                                   "`Address2`, `Address3`, `Town`, `County`, `Post Code` FROM `Employee Data` WHERE ")
                         + tests.join(QStringLiteral(" OR ")) + ByName,
                     params);
 }
@@ -46,8 +42,8 @@ db::ResultSet accountIs(db::Database &db, const QString &text)
     const int payrollId = text.toInt(&isNumber);
     if (!isNumber)
         return {};
-    return db.query(QStringLiteral("SELECT ") + FoundColumns
-                        + QStringLiteral(" FROM `Employee Data` AS e WHERE e.`Payroll ID` = ?"),
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
+                                   "FROM `Employee Data` WHERE `Payroll ID` = ?"),
                     {payrollId});
 }
 

@@ -139,13 +139,18 @@ QString patientAddressBlock(db::Database &db, int payrollId)
 
 QString dentistName(db::Database &db, int payrollId)
 {
+    return personName(db, payrollId);
+}
+
+QString personName(db::Database &db, int payrollId)
+{
     const db::ResultSet rows = db.query(
         QStringLiteral("SELECT `Forenames`, `Title`, `Surname` FROM `Employee Data` WHERE `Payroll ID` = ?"),
         {payrollId});
     if (rows.isEmpty())
         return {};
-    const db::Row dentist = rows.first();
-    return joinNonEmpty({dentist.text(u"Title"), dentist.text(u"Forenames"), dentist.text(u"Surname")},
+    const db::Row person = rows.first();
+    return joinNonEmpty({person.text(u"Title"), person.text(u"Forenames"), person.text(u"Surname")},
                         QStringLiteral(" "));
 }
 

@@ -41,7 +41,9 @@ bool confirmNotDuplicate(shell::Services &services, const QDate &dateOfBirth, co
 QString practiceHeading(db::Database &db);
 // Name and address for an envelope or letter, one line each, words capitalised.
 QString patientAddressBlock(db::Database &db, int payrollId);
-// "Dr Helen Ashworth"; empty when there is no such row.
+// Title, forenames and surname joined ("Dr Helen Ashworth"); empty when there
+// is no such row.
+QString personName(db::Database &db, int payrollId);
 QString dentistName(db::Database &db, int payrollId);
 
 // Capitalises each word (first letter upper case, the rest lower case) but

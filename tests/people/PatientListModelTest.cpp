@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(model.rowCount(), PatientListModel::PageSize);
         QVERIFY(model.canFetchMore({}));
         fetchAll(model);
-        QCOMPARE(idsOf(model), idsInOneQuery(QStringLiteral("`Surname`, `Forenames`, `Employee ID`")));
+        QCOMPARE(idsOf(model), idsInOneQuery(QStringLiteral("`Surname`, `Forenames`, `Payroll ID`")));
         QVERIFY(!model.canFetchMore({}));
     }
 
@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("order");
-        const QString byName = QStringLiteral("`Surname`, `Forenames`, `Employee ID`");
+        const QString byName = QStringLiteral("`Surname`, `Forenames`, `Payroll ID`");
         QTest::newRow("surname start, any case") << "SMI" << "`Surname` LIKE 'smi%'" << byName;
         QTest::newRow("surname and forename") << "smith  j"
                                                << "`Surname` = 'Smith' AND `Forenames` LIKE 'J%'" << byName;

@@ -38,9 +38,12 @@ private slots:
         QCOMPARE(db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE Type = 'Practice'"), qint64(1));
         QVERIFY(db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE Surname LIKE '%''%'") > 0);
         QVERIFY(db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE Surname LIKE '%-%'") > 0);
-        // Patients are numbered from the counter, which moved past them.
+        // Patients are numbered from the counter, which moved past them and
+        // past every row the later demo files took from it.
         QCOMPARE(db.scalarInteger(u"SELECT MIN(`Payroll ID`) FROM `Employee Data` WHERE Type = 'Patient'"), qint64(100));
-        QCOMPARE(shell::getGlobalNumber(db, QStringLiteral("PatNo")), qint64(300));
+        QCOMPARE(db.scalarInteger(u"SELECT MAX(`Payroll ID`) FROM `Employee Data` WHERE Type = 'Patient'"), qint64(299));
+        QVERIFY(shell::getGlobalNumber(db, QStringLiteral("PatNo"))
+                > db.scalarInteger(u"SELECT MAX(`Payroll ID`) FROM `Employee Data`"));
     }
 
     void demoAccountsKeepOnlyHashes()

@@ -77,16 +77,22 @@ void PatientPickList::showList()
 {
     const int chosenRow = m_model->rowOf(m_payrollId);
     m_list->setCurrentIndex(m_model->index(chosenRow >= 0 ? chosenRow : 0));
-    if (m_list->isVisible())
-        return;
-    const int rowHeight = qMax(m_list->sizeHintForRow(0), fontMetrics().height() + 4);
-    const QSize size(qMax(width(), 520), rowHeight * VisibleRows + 2 * m_list->frameWidth());
-    QPoint below = mapToGlobal(QPoint(0, height()));
-    if (const QScreen *screen = this->screen(); screen && below.y() + size.height() > screen->availableGeometry().bottom())
-        below.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-    m_list->setGeometry(QRect(below, size));
+    placeList();
     m_list->show();
     m_list->scrollTo(m_list->currentIndex(), QAbstractItemView::PositionAtTop);
+}
+
+void PatientPickList::placeList()
+{
+    // As tall as its rows, up to VisibleRows; below the box, or above it when
+    // the screen ends first.
+    const int rowHeight = m_model->rowCount() > 0 ? m_list->sizeHintForRow(0) : fontMetrics().height() + 4;
+    const int rows = qBound(1, m_model->rowCount(), VisibleRows);
+    const QSize size(qMax(width(), 520), rowHeight * rows + 2 * m_list->frameWidth());
+    QPoint topLeft = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *screen = this->screen(); screen && topLeft.y() + size.height() > screen->availableGeometry().bottom())
+        topLeft.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    m_list->setGeometry(QRect(topLeft, size));
 }
 
 void PatientPickList::hideList()

@@ -44,6 +44,7 @@ protected:
 private:
     void narrowTo(const QString &text);
     void showList();
+    void placeList();
     void hideList();
     void choose(const QModelIndex &index);
     void showChosen();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+namespace kest::shell { struct Services; }
+
+namespace kest::people {
+
+class DateBox;
+class NumberBox;
+
+// "frmHospitalEdit": the recall part of a patient's communication details,
+// beside the patient's date of birth, e-mail and mobile number.
+class HospitalEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    HospitalEditWindow(shell::Services &services, int patientId, QWidget *parent = nullptr);
+
+    void save();
+
+private:
+    shell::Services &m_services;
+    int m_patientId;
+    NumberBox *m_recallLevel;
+    NumberBox *m_recallFrequency;
+    DateBox *m_lastMail;
+    DateBox *m_lastVisit;
+};
+
+} // namespace kest::people

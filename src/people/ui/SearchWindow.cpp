@@ -1,0 +1,164 @@
+#include "people/ui/SearchWindow.h"
+
+#include "core/DateText.h"
+#include "people/PatientSearch.h"
+#include "people/ui/ContactsWindow.h"
+#include "shell/Services.h"
+#include "shell/ui/DatabaseErrors.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace kest::people {
+
+// The rows a search found, as the results grid shows them.
+class FoundPeopleModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setPeople(std::vector<PersonFound> people)
+    {
+        beginResetModel();
+        m_people = std::move(people);
+        endResetModel();
+    }
+    int payrollIdAt(int row) const { return m_people[size_t(row)].payrollId; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_people.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 6; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const PersonFound &p = m_people[size_t(index.row())];
+        switch (index.column()) {
+        case 0: return p.payrollId;
+        case 1: return p.title;
+        case 2: return p.forenames;
+        case 3: return p.surname;
+        case 4: return toDisplayDate(p.dateOfBirth);
+        default: return p.address;
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *const headings[] = {"Number", "Title", "Forenames", "Surname", "Date of Birth", "Address"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QString::fromLatin1(headings[section]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    std::vector<PersonFound> m_people;
+};
+
+SearchWindow::SearchWindow(shell::Services &services, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_services(services), m_options(new QButtonGroup(this)),
+      m_text(new QLineEdit(this)), m_count(new QLabel(this)), m_results(new QTableView(this)),
+      m_found(new FoundPeopleModel(this))
+{
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(QStringLiteral("Find Patient/Contact"));
+
+    auto *options = new QGroupBox(QStringLiteral("Search by"), this);
+    auto *optionsLayout = new QHBoxLayout(options);
+    const std::pair<SearchBy, QString> choices[] = {{SearchBy::Surname, QStringLiteral("&Surname")},
+                                                    {SearchBy::Street, QStringLiteral("S&treet")},
+                                                    {SearchBy::Account, QStringLiteral("&Account")}};
+    for (const auto &[by, caption] : choices) {
+        auto *option = new QRadioButton(caption, options);
+        option->setObjectName(QString(caption).remove(u'&'));
+        m_options->addButton(option, int(by));
+        optionsLayout->addWidget(option);
+    }
+    m_options->button(int(SearchBy::Surname))->setChecked(true);
+    optionsLayout->addStretch(1);
+
+    m_text->setObjectName(QStringLiteral("SearchText"));
+    m_text->setClearButtonEnabled(true);
+    auto *find = new QPushButton(QStringLiteral("&Find"), this);
+    find->setObjectName(QStringLiteral("Find"));
+    find->setDefault(true);
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_text, 1);
+    searchRow->addWidget(find);
+
+    m_results->setObjectName(QStringLiteral("Results"));
+    m_results->setModel(m_found);
+    m_results->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_results->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_results->verticalHeader()->hide();
+    m_results->verticalHeader()->setDefaultSectionSize(m_results->fontMetrics().height() + 8);
+    m_results->horizontalHeader()->setStretchLastSection(true);
+    m_results->setAlternatingRowColors(true);
+    m_results->setWordWrap(false);
+    const int widths[] = {70, 55, 130, 140, 95};
+    for (int column = 0; column < 5; ++column)
+        m_results->setColumnWidth(column, widths[column]);
+
+    auto *hint = new QLabel(QStringLiteral("Click on the item to see more details..."), this);
+    m_count->setObjectName(QStringLiteral("FoundCount"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(hint);
+    bottom->addStretch(1);
+    bottom->addWidget(m_count);
+    bottom->addSpacing(12);
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(options);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_results, 1);
+    layout->addLayout(bottom);
+    resize(820, 520);
+
+    connect(find, &QPushButton::clicked, this, &SearchWindow::search);
+    connect(m_text, &QLineEdit::returnPressed, this, &SearchWindow::search);
+    connect(m_results, &QTableView::clicked, this, [this](const QModelIndex &index) { openResult(index.row()); });
+    auto *openByKey = new QAction(m_results);
+    openByKey->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    openByKey->setShortcutContext(Qt::WidgetShortcut);
+    m_results->addAction(openByKey);
+    connect(openByKey, &QAction::triggered, this, [this] {
+        if (m_results->currentIndex().isValid())
+            openResult(m_results->currentIndex().row());
+    });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    m_text->setFocus();
+}
+
+void SearchWindow::search()
+{
+    shell::guarded(m_services, QStringLiteral("find patient"), [this] {
+        const auto found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
+        if (!found) {
+            m_text->setFocus();
+            return;
+        }
+        m_count->setText(found->size() == 1 ? QStringLiteral("1 found")
+                                            : QStringLiteral("%1 found").arg(found->size()));
+        m_found->setPeople(*found);
+    });
+}
+
+void SearchWindow::openResult(int row)
+{
+    auto *contacts = new ContactsWindow(m_services, m_found->payrollIdAt(row), parentWidget());
+    contacts->setAttribute(Qt::WA_DeleteOnClose);
+    contacts->show();
+}
+
+} // namespace kest::people
