@@ -38,12 +38,17 @@ ItemPrice priceOf(const FeeRow &codeRow, const UnitFee &unit, int count, bool fr
     return price;
 }
 
-ItemPrice priceItem(db::Database &db, const QString &code, int count, bool freeItem)
+CodeFees CodeFees::read(db::Database &db, const QString &code)
 {
-    const std::optional<FeeRow> row = feeFor(db, code);
-    if (!row)
+    return {feeRowsOf(db, code)};
+}
+
+ItemPrice priceItem(db::Database &db, const CodeFees &fees, int count, bool freeItem)
+{
+    const FeeRow *own = fees.own();
+    if (!own)
         return {};
-    return priceOf(*row, unitFeeFor(db, code, count).value_or(UnitFee{}), count, freeItem);
+    return priceOf(*own, unitFeeOf(db, fees.rows, count).value_or(UnitFee{}), count, freeItem);
 }
 
 } // namespace kest::chart

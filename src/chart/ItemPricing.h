@@ -4,6 +4,7 @@
 #include "core/Money.h"
 
 #include <QString>
+#include <vector>
 
 namespace kest::db { class Database; }
 
@@ -32,7 +33,18 @@ inline constexpr Money PatientCapFloor = Money::fromUnits(52400);  // 5.24
 // `codeRow` is the code's own row (feeFor), `unit` its unit price for the count.
 ItemPrice priceOf(const FeeRow &codeRow, const UnitFee &unit, int count, bool freeItem);
 
-// The same read from the working fee scale; all zero for a code it lacks.
-ItemPrice priceItem(db::Database &db, const QString &code, int count, bool freeItem);
+// A code's rows in the working fee scale, read once for everything one change
+// of an item prices.
+struct CodeFees {
+    std::vector<FeeRow> rows;
+
+    static CodeFees read(db::Database &db, const QString &code);
+    // The code's own row (FeeFor); null when the scale lacks the code.
+    const FeeRow *own() const { return ownRowOf(rows); }
+    QString shortCode() const { return own() ? own()->shortCode : QString(); }
+};
+
+// The price from the working fee scale; all zero for a code it lacks.
+ItemPrice priceItem(db::Database &db, const CodeFees &fees, int count, bool freeItem);
 
 } // namespace kest::chart

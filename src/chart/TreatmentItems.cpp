@@ -105,6 +105,7 @@ QString checkedToothNumber(const QString &tooth)
 // ---- TreatmentNew rows ------------------------------------------------------
 
 struct NewItemRow {
+    const CodeFees &fees;
     int course = 0;
     int claimForm = 0;
     QString code;
@@ -119,8 +120,7 @@ struct NewItemRow {
 
 void insertItemRow(const shell::Services &services, const NewItemRow &item)
 {
-    const FeeRow fee = feeFor(services.db, item.code).value_or(FeeRow{});
-    const ItemPrice price = priceItem(services.db, item.code, item.quantity, item.freeItem);
+    const ItemPrice price = priceItem(services.db, item.fees, item.quantity, item.freeItem);
     services.db.exec(
         u"INSERT INTO TreatmentNew (DummyIndex, `FP17B HeaderIndex`, graphicidx, TreatmentCode, Tooth, Type, qty, "
         u"TeethNotationCount, CompletedTeethNotationCount, `Dentist Fee`, `Patient Charges`, `Full Dentist Fee`, "
@@ -129,12 +129,12 @@ void insertItemRow(const shell::Services &services, const NewItemRow &item)
         {item.course, item.claimForm, item.graphic ? db::SqlValue(item.graphic->value()) : db::SqlValue(db::Null),
          item.code, item.tooth, item.type, item.quantity, price.dentistFee, price.patientCharges,
          price.fullDentistFee, price.fullPatientCharges, freeBeesOf(item.freeItem), item.status,
-         services.clock.today(), fee.shortCode, fee.shortCode, item.deciduous ? 1 : 0});
+         services.clock.today(), item.fees.shortCode(), item.fees.shortCode(), item.deciduous ? 1 : 0});
 }
 
-void repriceItemRow(db::Database &db, int id, const QString &code, int quantity, bool freeItem)
+void repriceItemRow(db::Database &db, int id, const CodeFees &fees, int quantity, bool freeItem)
 {
-    const ItemPrice price = priceItem(db, code, quantity, freeItem);
+    const ItemPrice price = priceItem(db, fees, quantity, freeItem);
     db.exec(u"UPDATE TreatmentNew SET qty = ?, `Dentist Fee` = ?, `Patient Charges` = ?, `Full Dentist Fee` = ?, "
             u"`Full Patient Charges` = ? WHERE id = ?",
             {quantity, price.dentistFee, price.patientCharges, price.fullDentistFee, price.fullPatientCharges, id});
@@ -189,6 +189,7 @@ std::optional<ClaimLine> findClaimLine(db::Database &db, int course, const QStri
 }
 
 struct NewClaimLine {
+    const CodeFees &fees;
     int course = 0;
     int claimForm = 0;
     QString code;
@@ -201,14 +202,13 @@ struct NewClaimLine {
 
 ClaimLine insertClaimLine(const shell::Services &services, const NewClaimLine &line)
 {
-    const FeeRow fee = feeFor(services.db, line.code).value_or(FeeRow{});
     services.db.exec(
         u"INSERT INTO Treatment (DummyIndex, `FP17B HeaderIndex`, graphicidx, TreatmentCode, Tooth, Type, qty, "
         u"TeethNotationCount, CompletedTeethNotationCount, FreeBees, `On Sheet`, Status, DateCreated, "
         u"`Code Description`, `Short Msg`, deciduous) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?)",
         {line.course, line.claimForm, line.graphic ? db::SqlValue(line.graphic->value()) : db::SqlValue(db::Null),
          line.code, line.tooth, line.type, freeBeesOf(line.freeItem), PlannedStatus, services.clock.today(),
-         fee.shortCode, fee.shortCode, line.deciduous ? 1 : 0});
+         line.fees.shortCode(), line.fees.shortCode(), line.deciduous ? 1 : 0});
     ClaimLine created;
     created.id = int(services.db.lastInsertId());
     created.code = line.code;
@@ -222,7 +222,7 @@ ClaimLine insertClaimLine(const shell::Services &services, const NewClaimLine &l
 // counts and is priced by them; one without by its quantity (one item while
 // it has any), so a line whose teeth were all taken off and whose quantity
 // went with them carries no count or money.
-void storeClaimLine(const shell::Services &services, const ClaimLine &line)
+void storeClaimLine(const shell::Services &services, const ClaimLine &line, const CodeFees &fees)
 {
     const TeethCounts grid = countTeeth(line.teeth, line.code);
     const bool byTeeth = grid.teeth > 0;
@@ -230,7 +230,7 @@ void storeClaimLine(const shell::Services &services, const ClaimLine &line)
     const int count = byTeeth ? grid.teeth : (quantity > 0 ? 1 : 0);
     const int completed = byTeeth ? grid.completed : std::clamp(line.completed, 0, count);
     const bool done = count > 0 && completed >= count;
-    const ItemPrice price = priceItem(services.db, line.code, byTeeth ? grid.teeth : quantity, line.freeItem);
+    const ItemPrice price = priceItem(services.db, fees, byTeeth ? grid.teeth : quantity, line.freeItem);
 
     QString assignments;
     db::Params params;
@@ -283,53 +283,159 @@ ChartItemCount chartCountFor(db::Database &db, TreatmentIndex index, const QStri
     return entry.itemCount();
 }
 
-// The number a click's tooth is stored under (deciduous for a child).
-QString itemToothNumberFor(const ChartClick &click, const CourseFacts &facts)
+// ---- Charting -----------------------------------------------------------------
+
+// What one click needs to know, read once.
+struct ClickContext {
+    CourseFacts facts;
+    QString code;
+    QString tooth; // the number the click's tooth is stored under (deciduous for a child)
+    CodeFees fees;
+};
+
+ClickContext clickContext(const shell::Services &services, const ChartClick &click)
 {
     if (!isToothColumn(click.designation))
         throw std::invalid_argument("not a tooth: " + click.designation.toStdString());
-    return itemToothNumber(click.designation, click.childOption, facts.dateOfBirth, facts.date);
+    ClickContext context;
+    context.facts = courseFacts(services.db, click.course, services.clock.today());
+    context.code = click.code.trimmed();
+    context.tooth = itemToothNumber(click.designation, click.childOption, context.facts.dateOfBirth, context.facts.date);
+    context.fees = CodeFees::read(services.db, context.code);
+    return context;
+}
+
+ChartStep toggleItemRow(const shell::Services &services, const ChartClick &click, const ClickContext &context)
+{
+    db::Database &db = services.db;
+    const db::ResultSet rows = db.query(QStringLiteral("SELECT id, Tooth FROM TreatmentNew WHERE DummyIndex = ? AND "
+                                                       "graphicidx = ? AND LEFT(Tooth, 2) = ? AND %1 ORDER BY id LIMIT 1")
+                                            .arg(filterOf(click.freeItem)),
+                                        {click.course, click.index.value(), context.tooth});
+    if (rows.isEmpty()) {
+        insertItemRow(services, {context.fees, click.course, context.facts.claimForm, context.code,
+                                 context.tooth + QLatin1Char('P'), listTypeOf(click.mode), 1, click.freeItem,
+                                 PlannedStatus, click.index, click.childOption});
+        return ChartStep::Planned;
+    }
+    const db::Row row = rows.first();
+    if (toothMarkOf(row.text(u"Tooth")) == QLatin1String("X")) {
+        db.exec(u"DELETE FROM TreatmentNew WHERE id = ?", {row.int32(u"id")});
+        return ChartStep::Removed;
+    }
+    db.exec(u"UPDATE TreatmentNew SET Tooth = CONCAT(LEFT(Tooth, 2), 'X'), Status = ?, CompletionDate = ?, "
+            u"CompletedTeethNotationCount = TeethNotationCount, graphicidx = ?, deciduous = ? WHERE id = ?",
+            {CompletedStatus, services.clock.today(), click.index.value(), click.childOption ? 1 : 0,
+             row.int32(u"id")});
+    return ChartStep::Completed;
+}
+
+QString syncClaimLine(const shell::Services &services, const ChartClick &click, const ClickContext &context,
+                      ChartStep step)
+{
+    db::Database &db = services.db;
+    std::optional<ClaimLine> line = findClaimLine(db, click.course, context.code, click.freeItem, click.index.value());
+    const auto existingOrNewLine = [&] {
+        if (!line)
+            line = insertClaimLine(services, {context.fees, click.course, context.facts.claimForm, context.code,
+                                              QString(), listTypeOf(click.mode), click.freeItem, click.index,
+                                              click.childOption});
+        return &*line;
+    };
+
+    switch (chartCountFor(db, click.index, context.code)) {
+    case ChartItemCount::ByTooth: {
+        ClaimLine *byTooth = existingOrNewLine();
+        const int column = toothColumns().indexOf(click.designation);
+        const QString value = steppedToothValue(byTooth->teeth.at(column), context.tooth);
+        byTooth->teeth[column] = value;
+        byTooth->quantity = int(std::count_if(byTooth->teeth.begin(), byTooth->teeth.end(),
+                                              [](const QString &t) { return !toothMarkOf(t).isEmpty(); }));
+        storeClaimLine(services, *byTooth, context.fees);
+        return value;
+    }
+    case ChartItemCount::ByQuantity: {
+        ClaimLine *byQuantity = existingOrNewLine();
+        if (step == ChartStep::Planned) {
+            ++byQuantity->quantity;
+        } else if (step == ChartStep::Completed) {
+            ++byQuantity->completed;
+        } else {
+            byQuantity->quantity = std::max(byQuantity->quantity - 1, 0);
+            byQuantity->completed = std::max(byQuantity->completed - 1, 0);
+        }
+        storeClaimLine(services, *byQuantity, context.fees);
+        return {};
+    }
+    case ChartItemCount::Single:
+        if (step == ChartStep::Removed) {
+            const qint64 left = db.scalarInteger(
+                QStringLiteral("SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? AND "
+                               "TreatmentCode = ? AND %1")
+                    .arg(filterOf(click.freeItem)),
+                {click.course, click.index.value(), context.code});
+            if (line && left == 0)
+                db.exec(u"DELETE FROM Treatment WHERE id = ?", {line->id});
+            return {};
+        }
+        ClaimLine *single = existingOrNewLine();
+        single->quantity = 1;
+        if (step == ChartStep::Completed)
+            single->completed = 1;
+        storeClaimLine(services, *single, context.fees);
+        return {};
+    }
+    return {};
 }
 
 // ---- Adding by code -----------------------------------------------------------
 
-void addToItemRow(const shell::Services &services, const CourseFacts &facts, const CodeEntry &entry,
-                  const QString &code, const QString &tooth, int quantity, const QString &type)
+struct TypedItem {
+    const CodeEntry &entry;
+    const CourseFacts &facts;
+    const CodeFees &fees;
+    QString code;
+    QString tooth;
+    int quantity = 1;
+    QString type;
+};
+
+void addToItemRow(const shell::Services &services, const TypedItem &item)
 {
     db::Database &db = services.db;
-    const QString toothCondition = tooth.isEmpty() ? QStringLiteral("(Tooth IS NULL OR Tooth = '')")
-                                                   : QStringLiteral("LEFT(Tooth, 2) = ?");
-    db::Params params{entry.course, code};
-    if (!tooth.isEmpty())
-        params.push_back(tooth);
+    const QString toothCondition = item.tooth.isEmpty() ? QStringLiteral("(Tooth IS NULL OR Tooth = '')")
+                                                        : QStringLiteral("LEFT(Tooth, 2) = ?");
+    db::Params params{item.entry.course, item.code};
+    if (!item.tooth.isEmpty())
+        params.push_back(item.tooth);
     const db::ResultSet rows = db.query(QStringLiteral("SELECT id, qty FROM TreatmentNew WHERE DummyIndex = ? AND "
                                                        "TreatmentCode = ? AND %1 AND %2 ORDER BY id LIMIT 1")
-                                            .arg(toothCondition, filterOf(entry.freeItem)),
+                                            .arg(toothCondition, filterOf(item.entry.freeItem)),
                                         params);
     if (rows.isEmpty()) {
-        insertItemRow(services, {entry.course, facts.claimForm, code, tooth.isEmpty() ? QString() : tooth + QLatin1Char('P'),
-                                 type, quantity, entry.freeItem, PlannedStatus, std::nullopt, false});
+        insertItemRow(services, {item.fees, item.entry.course, item.facts.claimForm, item.code,
+                                 item.tooth.isEmpty() ? QString() : item.tooth + QLatin1Char('P'), item.type,
+                                 item.quantity, item.entry.freeItem, PlannedStatus, std::nullopt, false});
         return;
     }
     const db::Row row = rows.first();
-    repriceItemRow(db, row.int32(u"id"), code, row.int32(u"qty") + quantity, entry.freeItem);
+    repriceItemRow(db, row.int32(u"id"), item.fees, row.int32(u"qty") + item.quantity, item.entry.freeItem);
 }
 
-void addToClaimLine(const shell::Services &services, const CourseFacts &facts, const CodeEntry &entry,
-                    const QString &code, const QString &tooth, int quantity, const QString &type)
+void addToClaimLine(const shell::Services &services, const TypedItem &item)
 {
-    std::optional<ClaimLine> line = findClaimLine(services.db, entry.course, code, entry.freeItem, 0);
+    std::optional<ClaimLine> line = findClaimLine(services.db, item.entry.course, item.code, item.entry.freeItem, 0);
     if (!line)
-        line = insertClaimLine(services, {entry.course, facts.claimForm, code,
-                                          tooth.isEmpty() ? QString() : tooth + QLatin1Char('P'), type,
-                                          entry.freeItem, std::nullopt, false});
-    line->quantity += quantity;
-    if (!tooth.isEmpty()) {
-        const QString designation = designationFromToothNumber(tooth);
+        line = insertClaimLine(services, {item.fees, item.entry.course, item.facts.claimForm, item.code,
+                                          item.tooth.isEmpty() ? QString() : item.tooth + QLatin1Char('P'), item.type,
+                                          item.entry.freeItem, std::nullopt, false});
+    line->quantity += item.quantity;
+    if (!item.tooth.isEmpty()) {
+        const QString designation = designationFromToothNumber(item.tooth);
         if (toothMarkOf(line->teeth.at(toothColumns().indexOf(designation))).isEmpty())
-            setToothOnLine(*line, designation, tooth + QLatin1Char('P'));
+            setToothOnLine(*line, designation, item.tooth + QLatin1Char('P'));
     }
-    storeClaimLine(services, *line);
+    storeClaimLine(services, *line, item.fees);
 }
 
 // The teeth-count rules run whenever a code is added.
@@ -369,7 +475,8 @@ AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry)
     const QString code = codeForBand(entry.code.trimmed(), entry.band);
     QString tooth = checkedToothNumber(entry.tooth);
 
-    const std::optional<FeeRow> fee = feeFor(db, code);
+    const CodeFees fees = CodeFees::read(db, code);
+    const FeeRow *fee = fees.own();
     if (!fee) {
         prompter.inform(QStringLiteral("Treatment Code not found. Please checked that you have entered the code correctly."),
                         QStringLiteral("Treatment Code not found"));
@@ -392,11 +499,12 @@ AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry)
         prompter.inform(QStringLiteral("No Quantity required"), QStringLiteral("Code Only"));
         quantity = 1;
     }
-    const QString type = fee->type == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
+    const TypedItem item{entry, facts, fees, code, tooth, quantity,
+                         fee->type == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1")};
 
     db::Transaction transaction(db);
-    addToItemRow(services, facts, entry, code, tooth, quantity, type);
-    addToClaimLine(services, facts, entry, code, tooth, quantity, type);
+    addToItemRow(services, item);
+    addToClaimLine(services, item);
     applyTeethCountRules(db, entry.course);
     transaction.commit();
     return AddResult::Added;
@@ -406,99 +514,23 @@ std::optional<ChartOutcome> chartItem(const shell::Services &services, const Cha
 {
     if (chartCodeKind(click.code) != ChartCodeKind::Item)
         return std::nullopt;
+    const ClickContext context = clickContext(services, click);
     db::Transaction transaction(services.db);
     ChartOutcome outcome;
-    outcome.step = toggleChartedItem(services, click);
-    outcome.teethEntry = syncChartedItem(services, click, outcome.step);
+    outcome.step = toggleItemRow(services, click, context);
+    outcome.teethEntry = syncClaimLine(services, click, context, outcome.step);
     transaction.commit();
     return outcome;
 }
 
 ChartStep toggleChartedItem(const shell::Services &services, const ChartClick &click)
 {
-    db::Database &db = services.db;
-    const CourseFacts facts = courseFacts(db, click.course, services.clock.today());
-    const QString tooth = itemToothNumberFor(click, facts);
-    const db::ResultSet rows = db.query(QStringLiteral("SELECT id, Tooth FROM TreatmentNew WHERE DummyIndex = ? AND "
-                                                       "graphicidx = ? AND LEFT(Tooth, 2) = ? AND %1 ORDER BY id LIMIT 1")
-                                            .arg(filterOf(click.freeItem)),
-                                        {click.course, click.index.value(), tooth});
-    if (rows.isEmpty()) {
-        insertItemRow(services, {click.course, facts.claimForm, click.code.trimmed(), tooth + QLatin1Char('P'),
-                                 listTypeOf(click.mode), 1, click.freeItem, PlannedStatus, click.index,
-                                 click.childOption});
-        return ChartStep::Planned;
-    }
-    const db::Row row = rows.first();
-    if (toothMarkOf(row.text(u"Tooth")) == QLatin1String("X")) {
-        db.exec(u"DELETE FROM TreatmentNew WHERE id = ?", {row.int32(u"id")});
-        return ChartStep::Removed;
-    }
-    db.exec(u"UPDATE TreatmentNew SET Tooth = CONCAT(LEFT(Tooth, 2), 'X'), Status = ?, CompletionDate = ?, "
-            u"CompletedTeethNotationCount = TeethNotationCount, graphicidx = ?, deciduous = ? WHERE id = ?",
-            {CompletedStatus, services.clock.today(), click.index.value(), click.childOption ? 1 : 0,
-             row.int32(u"id")});
-    return ChartStep::Completed;
+    return toggleItemRow(services, click, clickContext(services, click));
 }
 
 QString syncChartedItem(const shell::Services &services, const ChartClick &click, ChartStep step)
 {
-    db::Database &db = services.db;
-    const CourseFacts facts = courseFacts(db, click.course, services.clock.today());
-    const QString code = click.code.trimmed();
-    const ChartItemCount counting = chartCountFor(db, click.index, code);
-    std::optional<ClaimLine> line = findClaimLine(db, click.course, code, click.freeItem, click.index.value());
-    const auto newLine = [&] {
-        return insertClaimLine(services, {click.course, facts.claimForm, code, QString(), listTypeOf(click.mode),
-                                          click.freeItem, click.index, click.childOption});
-    };
-
-    switch (counting) {
-    case ChartItemCount::ByTooth: {
-        if (!line)
-            line = newLine();
-        const QString tooth = itemToothNumberFor(click, facts);
-        const int column = toothColumns().indexOf(click.designation);
-        const QString value = steppedToothValue(line->teeth.at(column), tooth);
-        line->teeth[column] = value;
-        line->quantity = int(std::count_if(line->teeth.begin(), line->teeth.end(),
-                                           [](const QString &t) { return !toothMarkOf(t).isEmpty(); }));
-        storeClaimLine(services, *line);
-        return value;
-    }
-    case ChartItemCount::ByQuantity:
-        if (!line)
-            line = newLine();
-        if (step == ChartStep::Planned)
-            ++line->quantity;
-        else if (step == ChartStep::Completed)
-            ++line->completed;
-        else {
-            line->quantity = std::max(line->quantity - 1, 0);
-            line->completed = std::max(line->completed - 1, 0);
-        }
-        storeClaimLine(services, *line);
-        return {};
-    case ChartItemCount::Single:
-        if (step == ChartStep::Removed) {
-            const qint64 left = db.scalarInteger(
-                QStringLiteral("SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? AND "
-                               "TreatmentCode = ? AND %1")
-                    .arg(filterOf(click.freeItem)),
-                {click.course, click.index.value(), code});
-            if (line && left == 0)
-                db.exec(u"DELETE FROM Treatment WHERE id = ?", {line->id});
-            return {};
-        }
-        if (!line)
-            line = newLine();
-        line->quantity = 1;
-        if (step == ChartStep::Completed)
-            line->completed = 1;
-        storeClaimLine(services, *line);
-        return {};
-    }
-    return {};
+    return syncClaimLine(services, click, clickContext(services, click), step);
 }
 
 int removeItem(const shell::Services &services, int course, const QString &code, const QString &tooth)
@@ -507,6 +539,7 @@ int removeItem(const shell::Services &services, int course, const QString &code,
     const QString number = checkedToothNumber(tooth);
     const QString designation = designationFromToothNumber(number);
     const QString column = db::quoteIdentifier(designation);
+    const CodeFees fees = CodeFees::read(db, code);
     db::Transaction transaction(db);
     const int removed = int(db.exec(u"DELETE FROM TreatmentNew WHERE ((TreatmentNew.TreatmentCode) = ?) AND "
                                     u"((LEFT(TreatmentNew.Tooth, 2)) = ?) AND ((TreatmentNew.DummyIndex) = ?)",
@@ -519,7 +552,7 @@ int removeItem(const shell::Services &services, int course, const QString &code,
             break;
         setToothOnLine(*line, designation, QString());
         line->quantity = std::max(line->quantity - 1, 0);
-        storeClaimLine(services, *line);
+        storeClaimLine(services, *line, fees);
     }
     transaction.commit();
     return removed;
@@ -551,12 +584,14 @@ bool setItemQuantity(const shell::Services &services, int itemId, const QString 
     const db::Row item = rows.first();
     const QString code = item.text(u"TreatmentCode");
     const bool freeItem = item.flag(u"FreeBees");
+    const CodeFees fees = CodeFees::read(db, code);
 
     db::Transaction transaction(db);
-    repriceItemRow(db, itemId, code, quantity, freeItem);
-    if (std::optional<ClaimLine> line = findClaimLine(db, item.int32(u"DummyIndex"), code, freeItem, item.int32(u"graphicidx"))) {
+    repriceItemRow(db, itemId, fees, quantity, freeItem);
+    if (std::optional<ClaimLine> line =
+            findClaimLine(db, item.int32(u"DummyIndex"), code, freeItem, item.int32(u"graphicidx"))) {
         line->quantity += quantity - item.int32(u"qty");
-        storeClaimLine(services, *line);
+        storeClaimLine(services, *line, fees);
     }
     transaction.commit();
     return true;
