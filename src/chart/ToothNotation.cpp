@@ -141,6 +141,17 @@ QString labelWithEruptionState(const QString &label, EruptionState state, bool c
     return QString(toothInForm(label.at(0), childForm)) + QLatin1String(EruptionMarkers[size_t(state)]);
 }
 
+std::optional<EruptionState> eruptionStateOf(const QString &label)
+{
+    if (label.size() < 3)
+        return std::nullopt;
+    const QString marker = label.mid(1, 2);
+    for (size_t i = 0; i < EruptionMarkers.size(); ++i)
+        if (marker == QLatin1String(EruptionMarkers[i]))
+            return EruptionState(i);
+    return std::nullopt;
+}
+
 QString switchDeciduous(const QString &label)
 {
     if (label.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // The three ways the system names a tooth, and the labels of the 32 chart
 // positions of a course.
@@ -64,6 +65,9 @@ QString labelWithEruptionState(const QString &label, EruptionState state, bool c
 // its deciduous letter; the switched tooth starts without eruption marker.
 // Labels of positions 6 to 8 come back unchanged.
 QString switchDeciduous(const QString &label);
+
+// The eruption state a label carries ("6S2" -> half erupted); nullopt for a bare tooth.
+std::optional<EruptionState> eruptionStateOf(const QString &label);
 
 // A label of three or more characters is drawn with its eruption marker.
 inline bool labelShowsEruption(const QString &label) { return label.size() >= 3; }

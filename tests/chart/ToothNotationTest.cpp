@@ -130,6 +130,15 @@ private slots:
         QCOMPARE(switchDeciduous(QStringLiteral("6")), QStringLiteral("6"));
     }
 
+    void aLabelTellsItsEruptionState()
+    {
+        QCOMPARE(eruptionStateOf(QStringLiteral("6S2")), EruptionState::HalfErupted);
+        QCOMPARE(eruptionStateOf(QStringLiteral("ASU")), EruptionState::Unerupted);
+        QCOMPARE(eruptionStateOf(QStringLiteral("8SO")), EruptionState::OverErupted);
+        QVERIFY(!eruptionStateOf(QStringLiteral("6")));
+        QVERIFY(!eruptionStateOf(QStringLiteral("6X2")));
+    }
+
     void itemsOfYoungPatientsUseDeciduousNumbers_data()
     {
         const QDate course(2024, 6, 10);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kest::db { class Database; }
+namespace kest::shell { struct Services; }
+
+// What an NHS course costs: whether it is charged by bands, its band, the NHS
+// fee and patient charge after exemptions and the cap, and its private part.
+namespace kest::claims {
+
+class ClaimForm;
+
+// ---- Banded charging ------------------------------------------------------
+
+// Whether a course accepted on `acceptance` is charged by bands (the highest
+// item rather than the sum): in the months from the fee month on of a year
+// from 2006, and outside region 4 in every month from 2007. Years count by
+// their last two digits; a course without an acceptance date is not banded.
+bool isBandedCharging(const QDate &acceptance, int feeMonth, int region);
+// The same for a claim form, with the practice's `FeeMonth` and this
+// workstation's region; never for a form that names no dentist.
+bool bandedChargingForForm(const shell::Services &services, const ClaimForm &form);
+
+// ---- Course items ---------------------------------------------------------
+
+// What the charges need of one treatment item.
+struct ChargeItem {
+    QString code;
+    QString type;               // "0" NHS, "1" private
+    qint64 quantity = 0;
+    Money dentistFee;
+    Money patientCharge;
+    Money fullDentistFee;
+    Money fullPatientCharge;
+};
+
+// The course's items that have a creation date, free ones included, in the order they were added.
+std::vector<ChargeItem> courseChargeItems(db::Database &db, int course);
+
+// ---- Band -----------------------------------------------------------------
+
+// The band of a set of items, 0 to 3: each NHS code's band from its fee-scale
+// row ("O" counts as 3), the highest one winning, except that a "9150" item
+// with a quantity sets the band to that quantity. Items count in order, so a
+// later band-3 code raises a "9150" band of 2 again.
+int courseBand(db::Database &db, const std::vector<ChargeItem> &items);
+int courseBand(db::Database &db, int course);
+
+// The fee and charge of a band: its "9150" fee-scale row. nullopt without one.
+struct BandFee {
+    Money dentistFee;
+    Money patientCharge;
+};
+std::optional<BandFee> bandFee(db::Database &db, int band);
+
+// ---- Totals ---------------------------------------------------------------
+
+struct CourseTotals {
+    Money nhsDentistFee;
+    Money nhsPatientCharge;
+    Money nhsFullDentistFee;
+    Money nhsFullPatientCharge;
+    Money privateDentistFee;
+    Money privatePatientCharge;
+    // Only examinations ("0101", "9317") among at least one NHS item.
+    bool examinationOnly = false;
+
+    Money dentistTotal() const { return nhsDentistFee + privateDentistFee; }
+    Money patientTotal() const { return nhsPatientCharge + privatePatientCharge; }
+};
+
+// The totals the items give before the patient's exemption and the cap:
+// banded, the NHS fee and charge (and full fee and charge) are each the
+// highest of any item; otherwise the sums. Private items are always summed.
+// An incomplete-treatment item ("9164") with a charge sets the NHS charge; a
+// guaranteed or free repair ("9153", "9163") makes it 0. A band chosen on the
+// claim details (above 0) prices the NHS fee and charge from its band row.
+CourseTotals sumCourseItems(db::Database &db, const std::vector<ChargeItem> &items, bool banded, int bandBox = 0);
+
+enum class CapWarnings { Show, Quiet };
+
+struct CourseCharges {
+    CourseTotals totals;
+    int remissionCode = 0;        // the patient's code after the rules of the region
+    Money chargeBeforeCap;        // the NHS charge the exemption rules left
+    bool capped = false;          // the NHS charge reached the course maximum
+};
+
+// The course's charges as the claim form and processing use them: the item
+// totals, then the patient's exemption (in region 6 the free examination of
+// young and older patients, written to the form), the capitation fee for an
+// exemption with evidence seen, a partial remission amount as the most the
+// patient pays, and last the course maximum ("PatMax"). With Show, the cap
+// warnings of checkPatientMax are shown for the charge before the cap.
+CourseCharges workOutCourseCharges(const shell::Services &services, int course, bool banded, int bandBox = 0,
+                                   CapWarnings warnings = CapWarnings::Quiet);
+
+// Tells the user when a patient charge has reached the course maximum, and
+// whether it is past the prior-approval limit. Nothing without a "PatMax" row.
+void checkPatientMax(const shell::Services &services, Money patientTotal);
+
+// ---- Other ----------------------------------------------------------------
+
+// The `Short Msg` of an item being added: "Urgent Treatment" for an NHS item
+// whose dentist fee is exactly 1.2, otherwise the code's own short text.
+QString newItemShortMessage(const QString &type, Money dentistFee, const QString &shortCode);
+
+// The care payment level of the dentist with this contract number; 0 when no
+// dentist or hygienist holds it.
+int carePaymentLevel(db::Database &db, const QString &contractNumber);
+
+} // namespace kest::claims
