@@ -18,7 +18,7 @@ namespace kest::chart {
 
 namespace {
 
-void runPracticeScript(shell::Services &services, const QString &path)
+void runPracticeScript(const shell::Services &services, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -53,7 +53,7 @@ void addMarks(ChartPicture &picture, const std::vector<ChartRow> &rows, bool his
 
 } // namespace
 
-qint64 prepareChart(shell::Services &services)
+qint64 prepareChart(const shell::Services &services)
 {
     const QDir root(services.workstation.root());
     for (const char *name : {"pgDB1.sql", "pgDB2.sql"})

@@ -16,7 +16,7 @@ namespace kest::chart {
 // program folder) when they exist, makes sure `additionalFillings` exists
 // and answers it. A non-zero value puts the other filling shapes on the
 // chart's own palette.
-qint64 prepareChart(shell::Services &services);
+qint64 prepareChart(const shell::Services &services);
 
 // The pictures of every tooth: the course's rows planned or completed, the
 // earlier courses' completed rows as history.

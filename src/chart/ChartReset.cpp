@@ -22,7 +22,7 @@ std::optional<int> practicePersonId(db::Database &db)
 
 enum class PasswordCheck { Accepted, Refused, Unreadable, Cancelled };
 
-PasswordCheck askPracticePassword(shell::Services &services)
+PasswordCheck askPracticePassword(const shell::Services &services)
 {
     const std::optional<QString> typed = services.prompter.askPassword(QStringLiteral("Please admin Password"),
                                                                        QStringLiteral("Admin Password Required"));
@@ -52,7 +52,7 @@ void setPracticePassword(db::Database &db, const QString &password)
     transaction.commit();
 }
 
-bool resetChartImage(shell::Services &services, int form)
+bool resetChartImage(const shell::Services &services, int form)
 {
     platform::Prompter &prompter = services.prompter;
     switch (askPracticePassword(services)) {

@@ -16,6 +16,6 @@ void setPracticePassword(db::Database &db, const QString &password);
 // Asks for the practice's password, then whether to go on, and removes every
 // chart row of the claim form; its treatment items stay. Answers whether the
 // chart was removed.
-bool resetChartImage(shell::Services &services, int form);
+bool resetChartImage(const shell::Services &services, int form);
 
 } // namespace kest::chart

@@ -228,7 +228,7 @@ std::vector<PerioExamChoice> patientExaminations(db::Database &db, int patient)
     return exams;
 }
 
-DuplicateOutcome duplicatePerio(shell::Services &services, int sourceChart, int targetChart, int patient)
+DuplicateOutcome duplicatePerio(const shell::Services &services, int sourceChart, int targetChart, int patient)
 {
     db::Database &db = services.db;
     platform::Prompter &prompter = services.prompter;
@@ -268,7 +268,7 @@ DuplicateOutcome duplicatePerio(shell::Services &services, int sourceChart, int 
     return DuplicateOutcome::Copied;
 }
 
-bool openFullPerio(shell::Services &services, int patient)
+bool openFullPerio(const shell::Services &services, int patient)
 {
     const QString program = services.workstation.getLocalText(QStringLiteral("Perio")).trimmed();
     if (program.isEmpty())

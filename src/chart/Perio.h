@@ -75,10 +75,10 @@ std::vector<PerioExamChoice> patientExaminations(db::Database &db, int patient);
 enum class DuplicateOutcome { Copied, NoSource, TargetHasPerio, Declined, FullPerioStarted };
 // Copies the source chart's examination into the target chart under a new
 // examination number, after the checks and questions of the duplication.
-DuplicateOutcome duplicatePerio(shell::Services &services, int sourceChart, int targetChart, int patient);
+DuplicateOutcome duplicatePerio(const shell::Services &services, int sourceChart, int targetChart, int patient);
 
 // Starts the full periodontal charting program (the workstation setting
 // `Perio`) for the patient; false when none is set or it would not start.
-bool openFullPerio(shell::Services &services, int patient);
+bool openFullPerio(const shell::Services &services, int patient);
 
 } // namespace kest::chart
