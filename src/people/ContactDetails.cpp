@@ -44,16 +44,16 @@ qint64 contactRowOf(shell::Services &services, int patientId)
 std::optional<PatientDetails> patientDetails(db::Database &db, int payrollId)
 {
     const db::ResultSet rows = db.query(
-        QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1`, `Address2`, "
-                       "`Address3`, `Town`, `County`, `Post Code`, `Telephone No`, `Mobile No`, `Fax`, `Business No`, "
-                       "`E-Mail`, `TheDentist` FROM `Employee Data` WHERE `Payroll ID` = ?"),
+        QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, ")
+            + QString::fromLatin1(PostalAddressColumns)
+            + QStringLiteral(", `Telephone No`, `Mobile No`, `Fax`, `Business No`, `E-Mail`, `TheDentist` "
+                             "FROM `Employee Data` WHERE `Payroll ID` = ?"),
         {payrollId});
     if (rows.isEmpty())
         return std::nullopt;
     const db::Row r = rows.first();
     return PatientDetails{r.int32(u"Payroll ID"), r.text(u"Title"), r.text(u"Forenames"), r.text(u"Surname"),
-                          r.date(u"Date of Birth"), r.text(u"Address1"), r.text(u"Address2"), r.text(u"Address3"),
-                          r.text(u"Town"), r.text(u"County"), r.text(u"Post Code"), r.text(u"Telephone No"),
+                          r.date(u"Date of Birth"), PostalAddress::of(r), r.text(u"Telephone No"),
                           r.text(u"Mobile No"), r.text(u"Fax"), r.text(u"Business No"), r.text(u"E-Mail"),
                           r.int32(u"TheDentist")};
 }

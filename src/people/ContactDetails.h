@@ -1,5 +1,7 @@
 #pragma once
 
+#include "people/PostalAddress.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -17,12 +19,7 @@ struct PatientDetails {
     QString forenames;
     QString surname;
     QDate dateOfBirth;
-    QString address1;
-    QString address2;
-    QString address3;
-    QString town;
-    QString county;
-    QString postCode;
+    PostalAddress address;
     QString telephone;
     QString mobile;
     QString fax;

@@ -1,6 +1,7 @@
 #include "people/PatientSearch.h"
 
 #include "db/Database.h"
+#include "people/PostalAddress.h"
 #include "platform/Prompter.h"
 #include "shell/Services.h"
 
@@ -30,8 +31,8 @@ db::ResultSet streetContains(db::Database &db, const QString &text)
         tests << QStringLiteral("INSTR(%1, ?) <> 0").arg(db::quoteIdentifier(QString::fromLatin1(column)));
         params.emplace_back(text);
     }
-    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1`, "
-                                   "`Address2`, `Address3`, `Town`, `County`, `Post Code` FROM `Employee Data` WHERE ")
+    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, ")
+                        + QString::fromLatin1(PostalAddressColumns) + QStringLiteral(" FROM `Employee Data` WHERE ")
                         + tests.join(QStringLiteral(" OR ")) + ByName,
                     params);
 }
@@ -45,16 +46,6 @@ db::ResultSet accountIs(db::Database &db, const QString &text)
     return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
                                    "FROM `Employee Data` WHERE `Payroll ID` = ?"),
                     {payrollId});
-}
-
-QString wholeAddress(const db::Row &row)
-{
-    QStringList parts;
-    for (const char16_t *column : {u"Address1", u"Address2", u"Address3", u"Town", u"County", u"Post Code"}) {
-        if (!row.text(column).trimmed().isEmpty())
-            parts << row.text(column).trimmed();
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -81,7 +72,8 @@ std::vector<PersonFound> findPeople(db::Database &db, SearchBy by, const QString
     for (const db::Row row : rows) {
         found.push_back({row.int32(u"Payroll ID"), row.text(u"Title"), row.text(u"Forenames"), row.text(u"Surname"),
                          row.date(u"Date of Birth"),
-                         by == SearchBy::Street ? wholeAddress(row) : row.text(u"Address1")});
+                         by == SearchBy::Street ? PostalAddress::of(row).lines().join(QStringLiteral(", "))
+                                                : row.text(u"Address1")});
     }
     return found;
 }

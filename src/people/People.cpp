@@ -1,6 +1,7 @@
 #include "people/People.h"
 
 #include "db/Database.h"
+#include "people/PostalAddress.h"
 #include "platform/Prompter.h"
 #include "shell/PracticeSettings.h"
 #include "shell/Services.h"
@@ -100,17 +101,16 @@ bool confirmNotDuplicate(shell::Services &services, const QDate &dateOfBirth, co
 
 QString practiceHeading(db::Database &db)
 {
-    const db::ResultSet rows = db.query(QStringLiteral(
-        "SELECT `Title`, `Forenames`, `Surname`, `Address1`, `Address2`, `Address3`, `Town`, `County`, "
-        "`Post Code`, `Telephone No`, `Fax`, `E-Mail` FROM `Employee Data` WHERE `Type` = 'Practice' "
-        "ORDER BY `Payroll ID` LIMIT 1"));
+    const db::ResultSet rows = db.query(
+        QStringLiteral("SELECT `Title`, `Forenames`, `Surname`, ") + QString::fromLatin1(PostalAddressColumns)
+        + QStringLiteral(", `Telephone No`, `Fax`, `E-Mail` FROM `Employee Data` WHERE `Type` = 'Practice' "
+                         "ORDER BY `Payroll ID` LIMIT 1"));
     if (rows.isEmpty())
         return {};
     const db::Row practice = rows.first();
     QStringList lines{joinNonEmpty({practice.text(u"Title"), practice.text(u"Forenames"), practice.text(u"Surname")},
                                    QStringLiteral(" "))};
-    for (const char16_t *column : {u"Address1", u"Address2", u"Address3", u"Town", u"County", u"Post Code"})
-        lines << practice.text(column);
+    lines << PostalAddress::of(practice).lines();
     const std::pair<const char16_t *, QString> numbers[] = {{u"Telephone No", QStringLiteral("Tel: ")},
                                                             {u"Fax", QStringLiteral("Fax: ")},
                                                             {u"E-Mail", QStringLiteral("email: ")}};
@@ -123,17 +123,20 @@ QString practiceHeading(db::Database &db)
 
 QString patientAddressBlock(db::Database &db, int payrollId)
 {
-    const db::ResultSet rows = db.query(QStringLiteral(
-        "SELECT `Title`, `Forenames`, `Surname`, `Address1`, `Address2`, `Address3`, `Town`, `County`, `Post Code` "
-        "FROM `Employee Data` WHERE `Payroll ID` = ?"), {payrollId});
+    const db::ResultSet rows = db.query(QStringLiteral("SELECT `Title`, `Forenames`, `Surname`, ")
+                                            + QString::fromLatin1(PostalAddressColumns)
+                                            + QStringLiteral(" FROM `Employee Data` WHERE `Payroll ID` = ?"),
+                                        {payrollId});
     if (rows.isEmpty())
         return {};
     const db::Row person = rows.first();
     QStringList lines{capitaliseWords(joinNonEmpty(
         {person.text(u"Title"), person.text(u"Forenames"), person.text(u"Surname")}, QStringLiteral(" ")))};
-    for (const char16_t *column : {u"Address1", u"Address2", u"Address3", u"Town", u"County"})
-        lines << capitaliseWords(person.text(column));
-    lines << person.text(u"Post Code").toUpper();
+    PostalAddress address = PostalAddress::of(person);
+    for (QString *line : {&address.address1, &address.address2, &address.address3, &address.town, &address.county})
+        *line = capitaliseWords(*line);
+    address.postCode = address.postCode.toUpper();
+    lines << address.lines();
     return joinNonEmpty(lines, QStringLiteral("\n"));
 }
 

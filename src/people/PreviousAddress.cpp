@@ -17,22 +17,20 @@ const QString IsAddressRow = QStringLiteral("(`Type` IS NULL OR `Type` = '')");
 PreviousAddress previousAddressOf(db::Database &db, int patientId)
 {
     const db::ResultSet rows = db.query(
-        QStringLiteral("SELECT a.`Payroll ID`, a.`Address1`, a.`Address2`, a.`Address3`, a.`Town`, a.`County`, "
-                       "a.`Post Code` FROM `Employee Data` AS p "
+        QStringLiteral("SELECT a.* FROM `Employee Data` AS p "
                        "INNER JOIN `Employee Data` AS a ON a.`Payroll ID` = p.`Verify New Pin` "
                        "WHERE p.`Payroll ID` = ? AND (a.`Type` IS NULL OR a.`Type` = '')"),
         {patientId});
     if (rows.isEmpty())
         return {};
-    const db::Row row = rows.first();
-    return {row.int32(u"Payroll ID"), row.text(u"Address1"), row.text(u"Address2"), row.text(u"Address3"),
-            row.text(u"Town"), row.text(u"County"), row.text(u"Post Code")};
+    return {rows.first().int32(u"Payroll ID"), PostalAddress::of(rows.first())};
 }
 
-int savePreviousAddress(shell::Services &services, int patientId, const PreviousAddress &address)
+int savePreviousAddress(shell::Services &services, int patientId, const PreviousAddress &previous)
 {
+    const PostalAddress &address = previous.address;
     db::Database &db = services.db;
-    const int addressId = address.addressId != 0 ? address.addressId : nextPayrollId(db);
+    const int addressId = previous.addressId != 0 ? previous.addressId : nextPayrollId(db);
     db::Transaction transaction(db);
     const bool exists = db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` = ?"),
                                          {addressId})

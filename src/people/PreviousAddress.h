@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "people/PostalAddress.h"
 
 namespace kest::db { class Database; }
 namespace kest::shell { struct Services; }
@@ -13,12 +13,7 @@ namespace kest::people {
 // window can neither overwrite nor delete a person.
 struct PreviousAddress {
     int addressId = 0; // 0: not saved yet
-    QString address1;
-    QString address2;
-    QString address3;
-    QString town;
-    QString county;
-    QString postCode;
+    PostalAddress address;
 };
 
 // The address the patient's link names; all empty (id 0) when the patient has

@@ -11,15 +11,14 @@ namespace kest::people {
 
 namespace {
 
-const QString DentistColumns = QStringLiteral(
-    "SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Consult Doctor`, `Address1`, `Address2`, `Address3`, "
-    "`Town`, `County`, `Post Code`, `Telephone No` FROM `Employee Data` WHERE `Type` = 'PrevDentist'");
+const QString DentistColumns = QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Consult Doctor`, ")
+                               + QString::fromLatin1(PostalAddressColumns)
+                               + QStringLiteral(", `Telephone No` FROM `Employee Data` WHERE `Type` = 'PrevDentist'");
 
 PreviousDentist dentistFrom(const db::Row &row)
 {
     return {row.int32(u"Payroll ID"), row.text(u"Title"), row.text(u"Forenames"), row.text(u"Surname"),
-            row.text(u"Consult Doctor"), row.text(u"Address1"), row.text(u"Address2"), row.text(u"Address3"),
-            row.text(u"Town"), row.text(u"County"), row.text(u"Post Code"), row.text(u"Telephone No")};
+            row.text(u"Consult Doctor"), PostalAddress::of(row), row.text(u"Telephone No")};
 }
 
 db::SqlValue box(const QString &text)
@@ -80,8 +79,9 @@ std::optional<int> savePreviousDentist(shell::Services &services, const Previous
                            "`County` = ?, `Post Code` = ?, `Telephone No` = ? "
                            "WHERE `Payroll ID` = ? AND `Type` = 'PrevDentist'"),
             {box(dentist.title), box(dentist.forenames), box(dentist.surname), box(dentist.fullName),
-             box(dentist.address1), box(dentist.address2), box(dentist.address3), box(dentist.town),
-             box(dentist.county), box(dentist.postCode), box(dentist.telephone), payrollId});
+             box(dentist.address.address1), box(dentist.address.address2), box(dentist.address.address3),
+             box(dentist.address.town), box(dentist.address.county), box(dentist.address.postCode),
+             box(dentist.telephone), payrollId});
     transaction.commit();
     return payrollId;
 }

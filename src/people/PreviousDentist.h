@@ -1,5 +1,7 @@
 #pragma once
 
+#include "people/PostalAddress.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -17,12 +19,7 @@ struct PreviousDentist {
     QString forenames;
     QString surname;
     QString fullName; // `Consult Doctor`: the name line shown in lists
-    QString address1;
-    QString address2;
-    QString address3;
-    QString town;
-    QString county;
-    QString postCode;
+    PostalAddress address;
     QString telephone;
 };
 

@@ -19,7 +19,7 @@ private slots:
     {
         test::TestDatabase demo(test::TestDatabase::Content::Demo);
         db::Database &db = demo.db();
-        QCOMPARE(people::previousAddressOf(db, 101).town, QStringLiteral("York"));
+        QCOMPARE(people::previousAddressOf(db, 101).address.town, QStringLiteral("York"));
         const auto dentist = people::previousDentist(db, people::previousDentistOf(db, 101));
         QVERIFY(dentist.has_value());
         QVERIFY(!dentist->fullName.isEmpty());

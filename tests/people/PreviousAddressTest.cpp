@@ -15,12 +15,12 @@ class PreviousAddressTest : public QObject {
 
     static people::PreviousAddress anAddress()
     {
-        people::PreviousAddress address;
-        address.address1 = QStringLiteral("7 St John's Close");
-        address.address2 = QStringLiteral("Flat 2");
-        address.town = QStringLiteral("York");
-        address.postCode = QStringLiteral("YO1 7HH");
-        return address;
+        people::PreviousAddress previous;
+        previous.address.address1 = QStringLiteral("7 St John's Close");
+        previous.address.address2 = QStringLiteral("Flat 2");
+        previous.address.town = QStringLiteral("York");
+        previous.address.postCode = QStringLiteral("YO1 7HH");
+        return previous;
     }
 
 private slots:
@@ -39,8 +39,8 @@ private slots:
         QCOMPARE(f().textOf(120, QStringLiteral("Verify New Pin")), QStringLiteral("100"));
         const people::PreviousAddress shown = people::previousAddressOf(db(), 120);
         QCOMPARE(shown.addressId, 100);
-        QCOMPARE(shown.address1, QStringLiteral("7 St John's Close"));
-        QCOMPARE(shown.postCode, QStringLiteral("YO1 7HH"));
+        QCOMPARE(shown.address.address1, QStringLiteral("7 St John's Close"));
+        QCOMPARE(shown.address.postCode, QStringLiteral("YO1 7HH"));
         QCOMPARE(f().services.prompter.shown().size(), size_t(1));
         QCOMPARE(f().services.prompter.shown()[0].text, QStringLiteral("Saved successfully"));
         QCOMPARE(f().services.prompter.shown()[0].title, QStringLiteral("Save record"));
@@ -50,12 +50,12 @@ private slots:
     {
         const int id = people::savePreviousAddress(services(), 120, anAddress());
         people::PreviousAddress changed = people::previousAddressOf(db(), 120);
-        changed.address2.clear();
-        changed.county = QStringLiteral("North Yorkshire");
+        changed.address.address2.clear();
+        changed.address.county = QStringLiteral("North Yorkshire");
         QCOMPARE(people::savePreviousAddress(services(), 120, changed), id);
         const people::PreviousAddress shown = people::previousAddressOf(db(), 120);
-        QCOMPARE(shown.address2, QString());
-        QCOMPARE(shown.county, QStringLiteral("North Yorkshire"));
+        QCOMPARE(shown.address.address2, QString());
+        QCOMPARE(shown.address.county, QStringLiteral("North Yorkshire"));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM `Employee Data`"), qint64(2));
     }
 
@@ -64,7 +64,7 @@ private slots:
         people::PreviousAddress address = anAddress();
         address.addressId = 4321;
         QCOMPARE(people::savePreviousAddress(services(), 120, address), 4321);
-        QCOMPARE(people::previousAddressOf(db(), 120).town, QStringLiteral("York"));
+        QCOMPARE(people::previousAddressOf(db(), 120).address.town, QStringLiteral("York"));
     }
 
     void deletingLeavesTheLinkAndTheWindowShowsEmptyBoxes()
@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(f().textOf(120, QStringLiteral("Verify New Pin")), QString::number(id));
         const people::PreviousAddress shown = people::previousAddressOf(db(), 120);
         QCOMPARE(shown.addressId, 0);
-        QCOMPARE(shown.address1, QString());
-        QCOMPARE(shown.town, QString());
+        QCOMPARE(shown.address.address1, QString());
+        QCOMPARE(shown.address.town, QString());
         // Saving again takes a new key: a removed one is never reused.
         QCOMPARE(people::savePreviousAddress(services(), 120, anAddress()), id + 1);
     }
@@ -86,7 +86,7 @@ private slots:
         f().add({121, QStringLiteral("Patient"), QStringLiteral("Smith"), QStringLiteral("Ava"), {},
                  QStringLiteral("1 High Street")});
         f().set(120, QStringLiteral("Verify New Pin"), 121);
-        QCOMPARE(people::previousAddressOf(db(), 120).address1, QString());
+        QCOMPARE(people::previousAddressOf(db(), 120).address.address1, QString());
         people::deletePreviousAddress(db(), 121);
         QCOMPARE(f().textOf(121, QStringLiteral("Surname")), QStringLiteral("Smith"));
     }

@@ -20,8 +20,8 @@ class PreviousDentistTest : public QObject {
         dentist.title = QStringLiteral("Dr");
         dentist.surname = QStringLiteral("D'Arcy");
         dentist.fullName = QStringLiteral("Dr K D'Arcy, Minster Dental");
-        dentist.address1 = QStringLiteral("2 Minster Yard");
-        dentist.town = QStringLiteral("York");
+        dentist.address.address1 = QStringLiteral("2 Minster Yard");
+        dentist.address.town = QStringLiteral("York");
         dentist.telephone = QStringLiteral("01904 000111");
         return dentist;
     }
@@ -75,10 +75,10 @@ private slots:
     {
         people::PreviousDentist dentist = aDentist();
         dentist.payrollId = *people::savePreviousDentist(services(), dentist);
-        dentist.address1 = QStringLiteral("3 Minster Yard");
+        dentist.address.address1 = QStringLiteral("3 Minster Yard");
         QCOMPARE(people::savePreviousDentist(services(), dentist), std::optional<int>(dentist.payrollId));
         QCOMPARE(people::previousDentists(db()).size(), size_t(1));
-        QCOMPARE(people::previousDentists(db())[0].address1, QStringLiteral("3 Minster Yard"));
+        QCOMPARE(people::previousDentists(db())[0].address.address1, QStringLiteral("3 Minster Yard"));
     }
 
     void linkingSetsThePatientWithoutClaimFormsTable()

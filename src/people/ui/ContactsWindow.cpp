@@ -63,16 +63,6 @@ int chosenId(const QComboBox *box)
     return box->currentData().toInt();
 }
 
-QString addressLines(const PatientDetails &p)
-{
-    QStringList lines;
-    for (const QString &line : {p.address1, p.address2, p.address3, p.town, p.county, p.postCode}) {
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
-    }
-    return lines.join(u'\n');
-}
-
 } // namespace
 
 ContactsWindow::ContactsWindow(shell::Services &services, int patientId, QWidget *parent)
@@ -299,7 +289,7 @@ void ContactsWindow::showPatient(int payrollId)
         const PatientDetails p = patient.value_or(PatientDetails{});
         m_name->setText(QStringList{p.title, p.forenames, p.surname}.join(u' ').simplified());
         m_born->setText(toDisplayDate(p.dateOfBirth));
-        m_address->setText(addressLines(p));
+        m_address->setText(p.address.lines().join(u'\n'));
         m_telephone->setText(p.telephone);
         m_mobile->setText(p.mobile);
         m_business->setText(p.businessNo);

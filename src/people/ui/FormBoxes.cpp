@@ -3,7 +3,11 @@
 #include "core/DateText.h"
 #include "platform/Prompter.h"
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QFormLayout>
 #include <QIntValidator>
+#include <QPushButton>
 
 namespace kest::people {
 
@@ -53,6 +57,76 @@ bool checkDates(platform::Prompter &prompter, std::initializer_list<DateBox *> b
         return false;
     }
     return true;
+}
+
+QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+namespace {
+
+QPushButton *namedButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+AddressBoxes::AddressBoxes(QWidget *parent)
+    : m_address1(lineBox(QStringLiteral("Address1"), 100, parent)),
+      m_address2(lineBox(QStringLiteral("Address2"), 100, parent)),
+      m_address3(lineBox(QStringLiteral("Address3"), 100, parent)),
+      m_town(lineBox(QStringLiteral("Town"), 100, parent)), m_county(lineBox(QStringLiteral("County"), 100, parent)),
+      m_postCode(lineBox(QStringLiteral("PostCode"), 20, parent))
+{
+    m_address1->setMinimumWidth(280);
+}
+
+void AddressBoxes::addRowsTo(QFormLayout *form)
+{
+    form->addRow(QStringLiteral("Street 1"), m_address1);
+    form->addRow(QStringLiteral("Street 2"), m_address2);
+    form->addRow(QStringLiteral("Street 3"), m_address3);
+    form->addRow(QStringLiteral("Town"), m_town);
+    form->addRow(QStringLiteral("County"), m_county);
+    form->addRow(QStringLiteral("Post code"), m_postCode);
+}
+
+PostalAddress AddressBoxes::address() const
+{
+    return {m_address1->text(), m_address2->text(), m_address3->text(),
+            m_town->text(),     m_county->text(),   m_postCode->text()};
+}
+
+void AddressBoxes::setAddress(const PostalAddress &address)
+{
+    m_address1->setText(address.address1);
+    m_address2->setText(address.address2);
+    m_address3->setText(address.address3);
+    m_town->setText(address.town);
+    m_county->setText(address.county);
+    m_postCode->setText(address.postCode);
+}
+
+RecordButtons recordButtons(QDialog *dialog)
+{
+    RecordButtons buttons{namedButton(QStringLiteral("&New"), QStringLiteral("New"), dialog),
+                          namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), dialog),
+                          namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), dialog), new QHBoxLayout};
+    QPushButton *close = namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons.row->addWidget(buttons.newRecord);
+    buttons.row->addStretch(1);
+    buttons.row->addWidget(buttons.save);
+    buttons.row->addWidget(buttons.remove);
+    buttons.row->addWidget(close);
+    return buttons;
 }
 
 } // namespace kest::people

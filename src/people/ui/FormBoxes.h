@@ -1,8 +1,15 @@
 #pragma once
 
+#include "people/PostalAddress.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <optional>
+
+class QDialog;
+class QFormLayout;
+class QHBoxLayout;
+class QPushButton;
 
 namespace kest::platform { class Prompter; }
 
@@ -28,5 +35,37 @@ public:
 // Tells the user about the first date box that holds no date and puts the
 // cursor there; true when every box is fine.
 bool checkDates(platform::Prompter &prompter, std::initializer_list<DateBox *> boxes);
+
+// A text box with an object name and the length its column takes.
+QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent);
+
+// The six boxes of a postal address (Address1, Address2, Address3, Town,
+// County, PostCode), as rows of a form.
+class AddressBoxes {
+public:
+    explicit AddressBoxes(QWidget *parent);
+    void addRowsTo(QFormLayout *form);
+    PostalAddress address() const;
+    void setAddress(const PostalAddress &address);
+    QLineEdit *firstLine() const { return m_address1; }
+
+private:
+    QLineEdit *m_address1;
+    QLineEdit *m_address2;
+    QLineEdit *m_address3;
+    QLineEdit *m_town;
+    QLineEdit *m_county;
+    QLineEdit *m_postCode;
+};
+
+// The buttons of a small record window: New on the left; Save, Delete and
+// Close (which rejects the dialog) on the right.
+struct RecordButtons {
+    QPushButton *newRecord;
+    QPushButton *save;
+    QPushButton *remove;
+    QHBoxLayout *row;
+};
+RecordButtons recordButtons(QDialog *dialog);
 
 } // namespace kest::people

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace kest::people {
@@ -24,15 +23,15 @@ PatientPickList::PatientPickList(db::Database &db, PatientListModel::Order order
       m_dropButton(new QToolButton(this)),
       m_list(new QListView(this))
 {
-    m_edit->setPlaceholderText(order == PatientListModel::Order::ByNumber ? tr("Type a number or surname")
-                                                                          : tr("Type a surname or number"));
+    m_edit->setPlaceholderText(order == PatientListModel::Order::ByNumber ? QStringLiteral("Type a number or surname")
+                                                                          : QStringLiteral("Type a surname or number"));
     m_edit->setClearButtonEnabled(true);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
 
     m_dropButton->setArrowType(Qt::DownArrow);
     m_dropButton->setFocusPolicy(Qt::NoFocus);
-    m_dropButton->setToolTip(tr("Show every patient"));
+    m_dropButton->setToolTip(QStringLiteral("Show every patient"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

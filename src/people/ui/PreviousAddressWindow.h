@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 
@@ -8,12 +9,15 @@ namespace kest::shell { struct Services; }
 
 namespace kest::people {
 
+class AddressBoxes;
+
 // "frmPrevAddr": the address a patient lived at before, kept in a row of its
 // own that the patient's record points to.
 class PreviousAddressWindow : public QDialog {
     Q_OBJECT
 public:
     PreviousAddressWindow(shell::Services &services, int patientId, QWidget *parent = nullptr);
+    ~PreviousAddressWindow() override;
 
     void newAddress();
     void save();
@@ -24,12 +28,7 @@ private:
 
     shell::Services &m_services;
     int m_patientId;
-    QLineEdit *m_address1;
-    QLineEdit *m_address2;
-    QLineEdit *m_address3;
-    QLineEdit *m_town;
-    QLineEdit *m_county;
-    QLineEdit *m_postCode;
+    std::unique_ptr<AddressBoxes> m_address;
     QLineEdit *m_addressId;
 };
 

@@ -1,6 +1,7 @@
 #include "people/ui/PreviousDentistWindow.h"
 
 #include "people/People.h"
+#include "people/ui/FormBoxes.h"
 #include "shell/Services.h"
 #include "shell/ui/DatabaseErrors.h"
 
@@ -15,14 +16,6 @@ namespace kest::people {
 
 namespace {
 
-QLineEdit *box(const QString &name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QString listText(const PreviousDentist &dentist)
 {
     return dentist.fullName.isEmpty() ? dentist.surname : dentist.fullName;
@@ -32,12 +25,10 @@ QString listText(const PreviousDentist &dentist)
 
 PreviousDentistWindow::PreviousDentistWindow(shell::Services &services, int patientId, QWidget *parent)
     : QDialog(parent), m_services(services), m_patientId(patientId), m_list(new QListWidget(this)),
-      m_linked(new QLabel(this)), m_title(box(QStringLiteral("Title"), 20, this)),
-      m_forenames(box(QStringLiteral("Forenames"), 100, this)), m_surname(box(QStringLiteral("Surname"), 100, this)),
-      m_fullName(box(QStringLiteral("FullName"), 150, this)), m_address1(box(QStringLiteral("Address1"), 100, this)),
-      m_address2(box(QStringLiteral("Address2"), 100, this)), m_address3(box(QStringLiteral("Address3"), 100, this)),
-      m_town(box(QStringLiteral("Town"), 100, this)), m_county(box(QStringLiteral("County"), 100, this)),
-      m_postCode(box(QStringLiteral("PostCode"), 20, this)), m_telephone(box(QStringLiteral("Telephone"), 40, this))
+      m_linked(new QLabel(this)), m_title(lineBox(QStringLiteral("Title"), 20, this)),
+      m_forenames(lineBox(QStringLiteral("Forenames"), 100, this)), m_surname(lineBox(QStringLiteral("Surname"), 100, this)),
+      m_fullName(lineBox(QStringLiteral("FullName"), 150, this)), m_address(std::make_unique<AddressBoxes>(this)),
+      m_telephone(lineBox(QStringLiteral("Telephone"), 40, this))
 {
     setObjectName(QStringLiteral("frmPrevDentist"));
     setWindowTitle(QStringLiteral("Previous Dentist"));
@@ -51,12 +42,7 @@ PreviousDentistWindow::PreviousDentistWindow(shell::Services &services, int pati
     form->addRow(QStringLiteral("&Forenames"), m_forenames);
     form->addRow(QStringLiteral("&Surname *"), m_surname);
     form->addRow(QStringLiteral("&Name/Practice *"), m_fullName);
-    form->addRow(QStringLiteral("Street &1"), m_address1);
-    form->addRow(QStringLiteral("Street &2"), m_address2);
-    form->addRow(QStringLiteral("Street &3"), m_address3);
-    form->addRow(QStringLiteral("T&own"), m_town);
-    form->addRow(QStringLiteral("Co&unty"), m_county);
-    form->addRow(QStringLiteral("&Post code"), m_postCode);
+    m_address->addRowsTo(form);
     form->addRow(QStringLiteral("Te&lephone"), m_telephone);
     auto *note = new QLabel(QStringLiteral("Items marked * require data"), this);
     note->setEnabled(false);
@@ -66,29 +52,15 @@ PreviousDentistWindow::PreviousDentistWindow(shell::Services &services, int pati
     columns->addWidget(m_list);
     columns->addLayout(form, 1);
 
-    auto *newButton = new QPushButton(QStringLiteral("Ne&w"), this);
-    auto *save = new QPushButton(QStringLiteral("S&ave"), this);
-    auto *remove = new QPushButton(QStringLiteral("&Delete"), this);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    newButton->setObjectName(QStringLiteral("New"));
-    save->setObjectName(QStringLiteral("Save"));
-    remove->setObjectName(QStringLiteral("Delete"));
-    close->setObjectName(QStringLiteral("Close"));
-    connect(newButton, &QPushButton::clicked, this, &PreviousDentistWindow::newDentist);
-    connect(save, &QPushButton::clicked, this, &PreviousDentistWindow::save);
-    connect(remove, &QPushButton::clicked, this, &PreviousDentistWindow::deleteDentist);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(newButton);
-    buttons->addStretch(1);
-    buttons->addWidget(save);
-    buttons->addWidget(remove);
-    buttons->addWidget(close);
+    const RecordButtons buttons = recordButtons(this);
+    connect(buttons.newRecord, &QPushButton::clicked, this, &PreviousDentistWindow::newDentist);
+    connect(buttons.save, &QPushButton::clicked, this, &PreviousDentistWindow::save);
+    connect(buttons.remove, &QPushButton::clicked, this, &PreviousDentistWindow::deleteDentist);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_linked);
     layout->addLayout(columns, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(720, 420);
 
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
@@ -102,6 +74,8 @@ PreviousDentistWindow::PreviousDentistWindow(shell::Services &services, int pati
         showLinked();
     });
 }
+
+PreviousDentistWindow::~PreviousDentistWindow() = default;
 
 void PreviousDentistWindow::fillList(int selectedId)
 {
@@ -122,20 +96,14 @@ void PreviousDentistWindow::showDentist(const PreviousDentist &d)
     m_forenames->setText(d.forenames);
     m_surname->setText(d.surname);
     m_fullName->setText(d.fullName);
-    m_address1->setText(d.address1);
-    m_address2->setText(d.address2);
-    m_address3->setText(d.address3);
-    m_town->setText(d.town);
-    m_county->setText(d.county);
-    m_postCode->setText(d.postCode);
+    m_address->setAddress(d.address);
     m_telephone->setText(d.telephone);
 }
 
 PreviousDentist PreviousDentistWindow::dentistFromBoxes() const
 {
-    return {m_shownId, m_title->text(), m_forenames->text(), m_surname->text(), m_fullName->text(),
-            m_address1->text(), m_address2->text(), m_address3->text(), m_town->text(), m_county->text(),
-            m_postCode->text(), m_telephone->text()};
+    return {m_shownId,           m_title->text(),      m_forenames->text(), m_surname->text(),
+            m_fullName->text(),  m_address->address(), m_telephone->text()};
 }
 
 void PreviousDentistWindow::showLinked()

@@ -3,6 +3,7 @@
 #include "people/PreviousDentist.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -14,10 +15,13 @@ namespace kest::people {
 
 // "frmPrevDentist": the dentists patients were with before. Choosing one in
 // the list links it to the patient (and the patient's claim forms).
+class AddressBoxes;
+
 class PreviousDentistWindow : public QDialog {
     Q_OBJECT
 public:
     PreviousDentistWindow(shell::Services &services, int patientId, QWidget *parent = nullptr);
+    ~PreviousDentistWindow() override;
 
     void chooseDentist(int payrollId);
     void newDentist();
@@ -39,12 +43,7 @@ private:
     QLineEdit *m_forenames;
     QLineEdit *m_surname;
     QLineEdit *m_fullName;
-    QLineEdit *m_address1;
-    QLineEdit *m_address2;
-    QLineEdit *m_address3;
-    QLineEdit *m_town;
-    QLineEdit *m_county;
-    QLineEdit *m_postCode;
+    std::unique_ptr<AddressBoxes> m_address;
     QLineEdit *m_telephone;
 };
 
