@@ -36,7 +36,9 @@ void registerWindows(shell::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("FP17B Header"),
                 [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-                    claims::ClaimFormWindow::open(services, modules, request.patient, parent);
+                    auto *form = claims::ClaimFormWindow::open(services, modules, request.patient, parent);
+                    if (form && request.mode == 1)
+                        form->openChart();
                 });
     modules.add(QStringLiteral("frmUndeleteClaims"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         showWindow(new claims::DeletedClaimsWindow(services, parent));
