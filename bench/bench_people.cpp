@@ -57,7 +57,8 @@ std::unique_ptr<db::Database> openPractice(const QString &folder)
     options.dataDir = folder;
     options.createDatabase = true;
     auto db = db::Database::open(options);
-    if (shell::installPracticeDatabase(*db).isEmpty() && db->scalarInteger(u"SELECT COUNT(*) FROM `Employee Data`") > 0)
+    shell::installPracticeDatabase(*db);
+    if (db->scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'") >= ExtraPatients)
         return db;
     shell::loadDemoPractice(*db);
     QElapsedTimer timer;
