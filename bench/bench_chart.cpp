@@ -3,74 +3,22 @@
 //   building the NHS and the private working fee scale;
 //   building the working chart index (adult and child);
 //   one FeeFor, one banded fee and one chart code lookup.
+#include "BenchSupport.h"
 #include "chart/ChartIndex.h"
 #include "chart/FeeLookup.h"
 #include "chart/FeeScales.h"
-#include "db/Database.h"
-#include "db/DiagnosticLog.h"
-#include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/HttpClient.h"
-#include "platform/Prompter.h"
-#include "platform/SystemInfo.h"
-#include "shell/PracticeInstaller.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 
 using namespace kest;
+using namespace kest::bench;
 
 namespace {
 
 constexpr int YearRows = 5000;
 constexpr int BuildSamples = 60;
 constexpr int LookupSamples = 5000;
-
-// No one answers: the figures are taken on an installed year.
-class SilentPrompter final : public platform::Prompter {
-public:
-    void inform(const QString &, const QString &, platform::PromptIcon) override {}
-    bool askYesNo(const QString &, const QString &, platform::PromptIcon) override { return false; }
-    platform::Answer askYesNoCancel(const QString &, const QString &, platform::PromptIcon) override
-    {
-        return platform::Answer::Cancel;
-    }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> askPassword(const QString &, const QString &) override { return {}; }
-};
-
-struct Figures {
-    double median = 0;
-    double p90 = 0;
-};
-
-Figures measure(int samples, const std::function<void(int)> &work)
-{
-    std::vector<double> ms;
-    ms.reserve(size_t(samples));
-    for (int i = 0; i < samples; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work(i);
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
-}
-
-void report(const char *what, Figures figures)
-{
-    std::printf("%-52s median %8.3f ms   p90 %8.3f ms\n", what, figures.median, figures.p90);
-}
 
 // Codes C0000.. with two rows each (a count band and an open band), on the NHS
 // list, the practice's list, a contract list and the every-list type.
@@ -120,27 +68,14 @@ void fillChartSets(db::Database &db)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    db::ConnectionOptions options;
-    options.mode = db::ConnectionOptions::Mode::Embedded;
-    options.dataDir = folder.filePath(QStringLiteral("db"));
-    QDir().mkpath(options.dataDir);
-    options.createDatabase = true;
     {
-        auto db = db::Database::open(options);
-        shell::installPracticeDatabase(*db);
+        // No one answers: the figures are taken on an installed year.
+        BenchPractice practice;
+        db::Database *db = practice.db.get();
+        const shell::Services &services = practice.services;
+        db::DiagnosticLog &log = practice.log;
         fillFeeYear(*db, QStringLiteral("FeeScales2030"));
         fillChartSets(*db);
-
-        shell::WorkstationSettings workstation(folder.filePath(QStringLiteral("kestsysconfig.json")));
-        SilentPrompter prompter;
-        platform::SystemClock clock;
-        platform::QtDesktop desktop;
-        platform::QtHttpClient http;
-        platform::HostSystemInfo system;
-        db::DiagnosticLog log(folder.filePath(QStringLiteral("diagnostic.log")));
-        shell::Session session;
-        const shell::Services services{*db, workstation, prompter, clock, desktop, http, system, log, session};
 
         std::printf("fee year: %lld rows; adult chart set: %lld rows\n",
                     db->scalarInteger(u"SELECT COUNT(*) FROM FeeScales2030"),

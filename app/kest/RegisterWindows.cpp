@@ -1,5 +1,7 @@
 #include "RegisterWindows.h"
 
+#include "claims/ui/ClaimFormWindow.h"
+#include "claims/ui/DeletedClaimsWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "people/ui/SearchWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
@@ -31,5 +33,14 @@ void registerWindows(shell::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("frmContacts"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
         showWindow(new people::ContactsWindow(services, request.patient, parent));
+    });
+    modules.add(QStringLiteral("FP17B Header"),
+                [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+                    auto *form = claims::ClaimFormWindow::open(services, modules, request.patient, parent);
+                    if (form && request.mode == 1)
+                        form->openChart();
+                });
+    modules.add(QStringLiteral("frmUndeleteClaims"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        showWindow(new claims::DeletedClaimsWindow(services, parent));
     });
 }

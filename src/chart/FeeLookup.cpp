@@ -177,12 +177,23 @@ std::optional<FeeRow> linkedToothRowForCount(const std::vector<FeeRow> &rows, in
     return rows.front();
 }
 
+const FeeRow *ownRowOf(const std::vector<FeeRow> &rows)
+{
+    const auto own = std::find_if(rows.begin(), rows.end(),
+                                  [](const FeeRow &r) { return r.scaleCode.form() != ScaleCode::Form::Additional; });
+    return own == rows.end() ? nullptr : &*own;
+}
+
 std::optional<UnitFee> unitFeeFor(db::Database &db, const QString &code, int count)
 {
-    const auto row = feeFor(db, code);
+    return unitFeeOf(db, feeRowsOf(db, code), count);
+}
+
+std::optional<UnitFee> unitFeeOf(db::Database &db, const std::vector<FeeRow> &rows, int count)
+{
+    const FeeRow *row = ownRowOf(rows);
     if (!row)
         return std::nullopt;
-    const std::vector<FeeRow> rows = feeRowsOf(db, code);
     if (hasCountBands(rows) || row->scaleCode.rule() == ScaleCode::Rule::ByCount) {
         const FeeRow *band = bandRowFor(rows, count);
         return band ? UnitFee{band->dentistFee, band->patientCharges} : UnitFee{};

@@ -97,5 +97,10 @@ struct UnitFee {
 // nullopt when the code has no row. Linked-tooth codes need the course's teeth
 // and are priced with linkedToothRowForCount.
 std::optional<UnitFee> unitFeeFor(db::Database &db, const QString &code, int count);
+// The same from the code's rows already read with feeRowsOf (a rule list still
+// reads its parts).
+std::optional<UnitFee> unitFeeOf(db::Database &db, const std::vector<FeeRow> &rows, int count);
+// The code's own row among its rows (as feeFor finds it); null when it has none.
+const FeeRow *ownRowOf(const std::vector<FeeRow> &rows);
 
 } // namespace kest::chart

@@ -14,6 +14,7 @@ namespace {
 const db::SqlValue NullValue{db::Null};
 const QString Ticked = QStringLiteral("X");
 const QString ThreeBlanks = QStringLiteral("   ");
+constexpr int FP17BRegion = 4;
 
 bool isEmptyText(const db::SqlValue &v)
 {
@@ -203,6 +204,8 @@ DateEntry readFormDate(const QString &typed, const QDate &today)
     digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
     if (digits.isEmpty())
         return {DateEntry::State::Empty, {}};
+    if (typed.contains(QLatin1Char('_')))
+        return {DateEntry::State::Invalid, {}}; // a box left half filled
     if (const std::optional<QDate> date = parseUserDate(typed, today))
         return {DateEntry::State::Valid, *date};
     return {DateEntry::State::Invalid, {}};
@@ -256,48 +259,28 @@ std::optional<ClaimForm> openClaimForm(db::Database &db, int patientNo, const QD
 bool fillPatientDetails(db::Database &db, ClaimForm &form)
 {
     const db::ResultSet rows = db.query(QStringLiteral(
-        "SELECT p.*, a.`Address1` AS PrevAddress1, a.`Address2` AS PrevAddress2, a.`Address3` AS PrevAddress3, "
-        "a.`Town` AS PrevTown, a.`County` AS PrevCounty, a.`Post Code` AS PrevPostCode "
+        "SELECT p.*, a.`Address1` AS prevadrln1, a.`Address2` AS prevadrln2, a.`Address3` AS prevadrln3, "
+        "a.`Town` AS prevadrln4, a.`County` AS prevadrln5, a.`Post Code` AS prevpc "
         "FROM `Employee Data` p LEFT JOIN `Employee Data` a ON a.`Payroll ID` = p.`Verify New Pin` "
         "WHERE p.`Payroll ID` = ?"), {form.patientNo()});
     if (rows.isEmpty())
         return false;
-    const db::Row p = rows.first();
-    const auto copy = [&](const char *formColumn, const char16_t *patientColumn) {
-        form.setText(QString::fromLatin1(formColumn), p.text(patientColumn).trimmed());
-    };
-    copy("PTitle", u"Title");
-    copy("PSurname", u"Surname");
-    copy("PFirst Forename", u"Forenames");
-    copy("PPreviousSurname", u"Previous Surname");
-    copy("PAddress 1", u"Address1");
-    copy("PAddress 2", u"Address2");
-    copy("PAddress 3", u"Address3");
-    copy("PTown", u"Town");
-    copy("PCounty", u"County");
-    copy("PPostcode", u"Post Code");
-    copy("PNHS Number", u"Health Service Number");
-    copy("nino", u"National Insurance No");
-    copy("EthnicGroup", u"Ethnic Group");
-    copy("usofeng", u"usofeng");
-    copy("connuml", u"Telephone No");
-    copy("connumm", u"Mobile No");
-    copy("email", u"E-Mail");
-    copy("parguasur", u"parguasur");
-    copy("parguafn", u"parguafn");
-    copy("gpnam", u"Doctor Name");
-    copy("gpconnuml", u"Doctor Telephone");
-    copy("prevadrln1", u"PrevAddress1");
-    copy("prevadrln2", u"PrevAddress2");
-    copy("prevadrln3", u"PrevAddress3");
-    copy("prevadrln4", u"PrevTown");
-    copy("prevadrln5", u"PrevCounty");
-    copy("prevpc", u"PrevPostCode");
-    const QString sex = p.text(u"Sex").trimmed().left(1).toUpper();
+    const db::Row patient = rows.first();
+    for (const PatientRecordColumn &column : patientRecordColumns()) {
+        const QString &from = column.patientColumn;
+        switch (kindOf(column.formColumn)) {
+        case FieldKind::Date: form.setDate(column.formColumn, patient.date(from)); break;
+        case FieldKind::Number:
+            form.setNumber(column.formColumn,
+                           patient.isNull(from) ? std::nullopt : std::optional<qint64>(patient.integer(from)));
+            break;
+        default: form.setText(column.formColumn, patient.text(from).trimmed());
+        }
+    }
+    for (const QString &column : previousAddressColumns())
+        form.setText(column, patient.text(column).trimmed());
+    const QString sex = form.text(QStringLiteral("PSex")).left(1).toUpper();
     form.setText(QStringLiteral("PSex"), sex == QLatin1String("M") || sex == QLatin1String("F") ? sex : QString());
-    form.setDate(QStringLiteral("PDOB"), p.date(u"Date of Birth"));
-    form.setNumber(QStringLiteral("prevdentnu"),
-                   p.isNull(u"prevdentnu") ? std::nullopt : std::optional<qint64>(p.integer(u"prevdentnu")));
     return true;
 }
 
@@ -320,6 +303,20 @@ void saveClaimForm(db::Database &db, ClaimForm &form)
             {form.text(QStringLiteral("nino")), form.patientNo()});
     transaction.commit();
     form.markSaved();
+}
+
+void setFormKindOnOpening(ClaimForm &form, int region)
+{
+    if (region == FP17BRegion)
+        form.setText(QStringLiteral("FormUsed"), QStringLiteral("FP17B"));
+}
+
+void markTreatmentDetailsShown(db::Database &db, ClaimForm &form)
+{
+    db.exec(QStringLiteral("UPDATE `FP17B Header` SET `FP17B Header`.`Treatment Datails` = -1 "
+                           "WHERE `FP17B Header`.PatientNu = ?"),
+            {form.patientNo()});
+    form.acceptStored(QStringLiteral("Treatment Datails"), -1);
 }
 
 } // namespace kest::claims

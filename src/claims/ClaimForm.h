@@ -89,4 +89,10 @@ bool fillPatientDetails(db::Database &db, ClaimForm &form);
 // the patient's `Employee Data` row, as one piece of work.
 void saveClaimForm(db::Database &db, ClaimForm &form);
 
+// Region 4 claims on the FP17B form whatever the form held: `FormUsed` "FP17B" on opening.
+void setFormKindOnOpening(ClaimForm &form, int region);
+
+// The treatment screen was opened from the form: `Treatment Datails` True on the patient's form (and in `form`).
+void markTreatmentDetailsShown(db::Database &db, ClaimForm &form);
+
 } // namespace kest::claims

@@ -71,6 +71,26 @@ FieldKind kindOf(const QString &column)
     return *found;
 }
 
+const std::vector<PatientRecordColumn> &patientRecordColumns()
+{
+    static const std::vector<PatientRecordColumn> columns{
+        {"PTitle", "Title"}, {"PSurname", "Surname"}, {"PFirst Forename", "Forenames"},
+        {"PPreviousSurname", "Previous Surname"}, {"PAddress 1", "Address1"}, {"PAddress 2", "Address2"},
+        {"PAddress 3", "Address3"}, {"PTown", "Town"}, {"PCounty", "County"}, {"PPostcode", "Post Code"},
+        {"PDOB", "Date of Birth"}, {"PSex", "Sex"}, {"PNHS Number", "Health Service Number"},
+        {"nino", "National Insurance No"}, {"EthnicGroup", "Ethnic Group"}, {"usofeng", "usofeng"},
+        {"connuml", "Telephone No"}, {"connumm", "Mobile No"}, {"email", "E-Mail"}, {"parguasur", "parguasur"},
+        {"parguafn", "parguafn"}, {"gpnam", "Doctor Name"}, {"gpconnuml", "Doctor Telephone"},
+        {"prevdentnu", "prevdentnu"}};
+    return columns;
+}
+
+const QStringList &previousAddressColumns()
+{
+    static const QStringList columns{"prevadrln1", "prevadrln2", "prevadrln3", "prevadrln4", "prevadrln5", "prevpc"};
+    return columns;
+}
+
 const QStringList &snapshotClaimColumns()
 {
     static const QStringList columns{

@@ -49,6 +49,22 @@ QString deletedClaimsOrder(DeletedClaimOrder order)
 
 } // namespace
 
+QString claimStatusText(int status)
+{
+    switch (status) {
+    case Waiting: return QStringLiteral("Waiting");
+    case Selected: return QStringLiteral("Selected for sending");
+    case Transmitted: return QStringLiteral("Transmitted");
+    case Paid: return QStringLiteral("Paid");
+    case PaidChargeDiffers: return QStringLiteral("Paid, charge differs");
+    case AcceptedAndPosted: return QStringLiteral("Accepted and posted");
+    case AssessmentWaiting: return QStringLiteral("Assessment waiting");
+    case AssessmentSelected: return QStringLiteral("Assessment selected");
+    case AssessmentTransmitted: return QStringLiteral("Assessment transmitted");
+    }
+    return QStringLiteral("Status %1").arg(status);
+}
+
 QString claimNumberText(qint64 claimNo)
 {
     return QStringLiteral("%1").arg(claimNo, 6, 10, QLatin1Char('0'));

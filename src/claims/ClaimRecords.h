@@ -23,6 +23,8 @@ enum ClaimStatus : int {
     AssessmentTransmitted = 12,
 };
 inline bool isAssessmentStatus(int status) { return status > 8; }
+// "Waiting", "Transmitted", "Paid" ... as a list shows a claim's state.
+QString claimStatusText(int status);
 
 // A claim number as people see it: six digits with leading zeros ("000042").
 QString claimNumberText(qint64 claimNo);

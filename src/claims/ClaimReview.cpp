@@ -1,6 +1,7 @@
 #include "claims/ClaimReview.h"
 
 #include "claims/ClaimFormColumns.h"
+#include "claims/ClaimRecords.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
@@ -46,10 +47,10 @@ ClaimReview::ClaimReview(shell::Services &services, int patientNo)
                            "(SELECT * FROM `FP17B Header` where patientNu = ?)"),
             {patientNo});
     for (const db::Row row : db.query(QStringLiteral(
-             "select `Claim id`, `PatientNu`, `Treatment HeaderIndex`, `Myid` from `Claim Header` "
+             "select `Claim id`, `PatientNu`, `Treatment HeaderIndex`, `Myid`, `Status`, `void` from `Claim Header` "
              "where `PatientNu` = ? Order By `Claim id`, `Myid`"), {patientNo}))
         m_claims.push_back({row.integer(u"Claim id"), row.int32(u"PatientNu"), row.int32(u"Treatment HeaderIndex"),
-                            row.int32(u"Myid")});
+                            row.int32(u"Myid"), row.int32(u"Status"), row.flag(u"void")});
 }
 
 ClaimReview::~ClaimReview()
@@ -78,6 +79,15 @@ void ClaimReview::show(int position)
     static const QString statement = copyClaimIntoFormStatement();
     m_services.db.exec(statement, {m_claims[size_t(position)].rowId, m_patientNo});
     m_position = position;
+}
+
+void ClaimReview::deleteShownClaim()
+{
+    if (m_finished || m_position < 0)
+        return;
+    Entry &shown = m_claims[size_t(m_position)];
+    deleteClaim(m_services.db, shown.claimNo);
+    shown.deleted = true;
 }
 
 void ClaimReview::finish()

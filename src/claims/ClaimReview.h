@@ -20,6 +20,8 @@ public:
         int patientNo = 0;
         int courseId = 0;
         int rowId = 0; // `Myid`
+        int status = 0;
+        bool deleted = false;
     };
 
     ClaimReview(shell::Services &services, int patientNo);
@@ -33,6 +35,8 @@ public:
     int position() const { return m_position; }
     // Shows the claim the step lands on; at the ends the user is told so and nothing changes.
     bool step(Step step);
+    // Deletes the claim on the form (`void` 1); it stays in the review.
+    void deleteShownClaim();
     // Restores the patient's form. Nothing more can be shown afterwards.
     void finish();
 

@@ -141,6 +141,7 @@ private slots:
         QTest::newRow("birth year") << u"17/05/80"_qs << valid << QDate(1980, 5, 17);
         QTest::newRow("no such day") << u"31/02/25"_qs << invalid << QDate();
         QTest::newRow("half typed") << u"12/0_/25"_qs << invalid << QDate();
+        QTest::newRow("day half typed") << u"1_/03/25"_qs << invalid << QDate();
         QTest::newRow("letters") << u"ab/cd/ef"_qs << invalid << QDate();
     }
 

@@ -27,6 +27,8 @@ struct ClaimsFixture {
                   u"'Leeds', 'LS6 3EX')");
         db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
                   u"`Health Service Number`) VALUES (2, 'Dentist', 'Dr', 'Helen', 'Ashworth', '123456/0001')");
+        // New people are numbered after the patients the tests add.
+        db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 500 WHERE Item = 'PatNo'");
     }
 
     db::Database &db() { return database->db(); }
@@ -68,6 +70,16 @@ struct ClaimsFixture {
                 form.setText(column.name, QString::number(i).right(std::max(1, widths.value(column.name))));
             }
         }
+    }
+
+    // One column of the patient's form as the database holds it; "<null>" for null.
+    QString stored(const char *column, int patient = 100)
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM `FP17B Header` WHERE PatientNu = ?")
+                        .arg(db::quoteIdentifier(QString::fromLatin1(column))),
+                    {patient})
+            .value_or(QStringLiteral("<null>"));
     }
 
     // The form's row in full, column by column, as the database gives it.

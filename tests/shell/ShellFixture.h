@@ -14,13 +14,15 @@ inline void arrangeClaimTables(db::Database &db)
             u"`universalcredit` VARCHAR(50) NULL, PRIMARY KEY (`Claim id`))");
 }
 
-// The treatment item tables of an older practice, without the columns added since.
+// The treatment item tables of an older practice, in place of today's, without the columns added since.
 inline void arrangeOldTreatmentTables(db::Database &db)
 {
-    for (const char *table : {"Treatment", "TreatmentNew"})
-        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1` (`id` INT NOT NULL AUTO_INCREMENT, "
+    for (const char *table : {"Treatment", "TreatmentNew"}) {
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(QLatin1String(table)));
+        db.exec(QStringLiteral("CREATE TABLE `%1` (`id` INT NOT NULL AUTO_INCREMENT, "
                                "`TreatmentCode` VARCHAR(10) NULL, `DummyIndex` INT NULL, PRIMARY KEY (`id`))")
                     .arg(QLatin1String(table)));
+    }
 }
 
 } // namespace kest::test

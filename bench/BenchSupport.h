@@ -1,0 +1,109 @@
+#pragma once
+
+// What the plain-main benchmarks share: a practice database on the embedded
+// server in a temporary folder with the program's services over it, and the
+// timing of a piece of work as a median and a 90th percentile.
+#include "db/Database.h"
+#include "db/DiagnosticLog.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/HttpClient.h"
+#include "platform/Prompter.h"
+#include "platform/SystemInfo.h"
+#include "shell/PracticeInstaller.h"
+#include "shell/Services.h"
+#include "shell/Session.h"
+#include "shell/WorkstationSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kest::bench {
+
+// Messages go nowhere; every question gets the same answer.
+class SilentPrompter final : public platform::Prompter {
+public:
+    explicit SilentPrompter(bool answerYes = false) : m_yes(answerYes) {}
+    void inform(const QString &, const QString &, platform::PromptIcon) override {}
+    bool askYesNo(const QString &, const QString &, platform::PromptIcon) override { return m_yes; }
+    platform::Answer askYesNoCancel(const QString &, const QString &, platform::PromptIcon) override
+    {
+        return m_yes ? platform::Answer::Yes : platform::Answer::Cancel;
+    }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> askPassword(const QString &, const QString &) override { return {}; }
+
+private:
+    bool m_yes;
+};
+
+// A new practice database (tables and reference data; with the demo practice
+// on request) and the services over it. Destroy it before
+// db::shutdownEmbeddedServer().
+struct BenchPractice {
+    enum class Content { Practice, Demo };
+
+    explicit BenchPractice(Content content = Content::Practice, bool answerYes = false)
+        : db(open(folder)), prompter(answerYes)
+    {
+        shell::installPracticeDatabase(*db);
+        if (content == Content::Demo)
+            shell::loadDemoPractice(*db);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<db::Database> db;
+    shell::WorkstationSettings workstation{folder.filePath(QStringLiteral("kestsysconfig.json"))};
+    SilentPrompter prompter;
+    platform::SystemClock clock;
+    platform::QtDesktop desktop;
+    platform::QtHttpClient http;
+    platform::HostSystemInfo system;
+    db::DiagnosticLog log{folder.filePath(QStringLiteral("diagnostic.log"))};
+    shell::Session session;
+    const shell::Services services{*db, workstation, prompter, clock, desktop, http, system, log, session};
+
+private:
+    static std::unique_ptr<db::Database> open(const QTemporaryDir &folder)
+    {
+        db::ConnectionOptions options;
+        options.mode = db::ConnectionOptions::Mode::Embedded;
+        options.dataDir = folder.filePath(QStringLiteral("db"));
+        QDir().mkpath(options.dataDir);
+        options.createDatabase = true;
+        return db::Database::open(options);
+    }
+};
+
+struct Figures {
+    double median = 0;
+    double p90 = 0;
+};
+
+// Times `work` (given the sample's number) `samples` times, in milliseconds.
+inline Figures measure(int samples, const std::function<void(int)> &work)
+{
+    std::vector<double> ms;
+    ms.reserve(size_t(samples));
+    for (int i = 0; i < samples; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work(i);
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
+}
+
+inline void report(const char *what, Figures figures)
+{
+    std::printf("%-60s median %8.3f ms   p90 %8.3f ms\n", what, figures.median, figures.p90);
+}
+
+} // namespace kest::bench

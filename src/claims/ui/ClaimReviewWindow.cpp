@@ -1,0 +1,139 @@
+#include "claims/ui/ClaimReviewWindow.h"
+
+#include "claims/ClaimRecords.h"
+#include "claims/ClaimReview.h"
+#include "platform/Prompter.h"
+#include "shell/Services.h"
+#include "shell/ui/DatabaseErrors.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kest::claims {
+
+namespace {
+
+const QString Title = QStringLiteral("Review Claims");
+
+QString stateText(const ClaimReview::Entry &claim)
+{
+    return claim.deleted ? QStringLiteral("Deleted") : claimStatusText(claim.status);
+}
+
+} // namespace
+
+ClaimReviewWindow::ClaimReviewWindow(shell::Services &services, std::unique_ptr<ClaimReview> review,
+                                     std::function<void()> formChanged, QWidget *parent)
+    : QDialog(parent), m_services(services), m_review(std::move(review)), m_formChanged(std::move(formChanged)),
+      m_list(new QTreeWidget(this)), m_position(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmClaimReview"));
+    setWindowTitle(Title);
+    m_list->setObjectName(QStringLiteral("Claims"));
+    m_list->setHeaderLabels({QStringLiteral("Claim No"), QStringLiteral("Course"), QStringLiteral("State")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    for (const ClaimReview::Entry &claim : m_review->claims())
+        new QTreeWidgetItem(m_list, {claimNumberText(claim.claimNo), QString::number(claim.courseId), stateText(claim)});
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_position->setObjectName(QStringLiteral("Position"));
+
+    auto *steps = new QHBoxLayout;
+    const std::pair<const char *, Step> buttons[] = {
+        {"|<  &First", Step::First}, {"<  &Previous", Step::Previous}, {"&Next  >", Step::Next}, {"&Last  >|", Step::Last}};
+    for (const auto &[caption, which] : buttons) {
+        auto *button = new QPushButton(QString::fromLatin1(caption), this);
+        button->setObjectName(QStringLiteral("Step%1").arg(int(which)));
+        connect(button, &QPushButton::clicked, this, [this, which = which] { step(which); });
+        steps->addWidget(button);
+    }
+    auto *remove = new QPushButton(QStringLiteral("&Delete claim"), this);
+    remove->setObjectName(QStringLiteral("DeleteClaim"));
+    connect(remove, &QPushButton::clicked, this, &ClaimReviewWindow::deleteShownClaim);
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(remove);
+    bottom->addStretch();
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_position);
+    layout->addWidget(m_list);
+    layout->addLayout(steps);
+    layout->addLayout(bottom);
+    resize(440, 320);
+    step(Step::First);
+}
+
+ClaimReviewWindow::~ClaimReviewWindow() = default;
+
+void ClaimReviewWindow::step(Step step)
+{
+    shell::guarded(m_services, QStringLiteral("claim review"), [&] {
+        if (m_review->step(step))
+            m_formChanged();
+    });
+    showPosition();
+}
+
+void ClaimReviewWindow::deleteShownClaim()
+{
+    const int position = m_review->position();
+    if (position < 0)
+        return;
+    const ClaimReview::Entry &claim = m_review->claims()[size_t(position)];
+    if (claim.deleted
+        || !m_services.prompter.askYesNo(QStringLiteral("Delete claim %1? It can be restored from the deleted claims.")
+                                             .arg(claimNumberText(claim.claimNo)),
+                                         Title))
+        return;
+    shell::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
+    m_list->topLevelItem(position)->setText(2, stateText(claim));
+}
+
+void ClaimReviewWindow::showPosition()
+{
+    const int position = m_review->position();
+    const int count = int(m_review->claims().size());
+    m_position->setText(position < 0 ? QStringLiteral("No claims for this patient")
+                                     : QStringLiteral("Claim %1 (%2 of %3) is on the claim form")
+                                           .arg(claimNumberText(m_review->claims()[size_t(position)].claimNo))
+                                           .arg(position + 1)
+                                           .arg(count));
+    for (int row = 0; row < count; ++row) {
+        QFont font = m_list->topLevelItem(row)->font(0);
+        font.setBold(row == position);
+        for (int column = 0; column < 3; ++column)
+            m_list->topLevelItem(row)->setFont(column, font);
+    }
+}
+
+void ClaimReviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!parentWidget() || !screen())
+        return;
+    const QRect form = parentWidget()->window()->frameGeometry();
+    const QRect desk = screen()->availableGeometry();
+    if (form.right() + 8 + width() <= desk.right())
+        move(form.right() + 8, form.top());
+    else
+        move(desk.right() - frameGeometry().width(), desk.bottom() - frameGeometry().height());
+}
+
+void ClaimReviewWindow::done(int result)
+{
+    shell::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
+    m_formChanged();
+    QDialog::done(result);
+}
+
+} // namespace kest::claims

@@ -1,0 +1,200 @@
+#include "ClaimsFixture.h"
+#include "WindowLookup.h"
+#include "claims/ClaimRecords.h"
+#include "claims/ClaimReview.h"
+#include "claims/Courses.h"
+#include "claims/ui/ClaimFormWindow.h"
+#include "claims/ui/ClaimReviewWindow.h"
+#include "claims/ui/DateField.h"
+#include "shell/ui/ModuleRegistry.h"
+#include "support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kest;
+using namespace kest::claims;
+using kest::test::child;
+
+class ClaimFormWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ClaimsFixture> f;
+    shell::ModuleRegistry modules;
+
+    std::unique_ptr<ClaimFormWindow> openWindow(int patient = 100)
+    {
+        auto window = std::make_unique<ClaimFormWindow>(f->services->services, modules, f->openForm(patient));
+        window->show();
+        return window;
+    }
+    static void typeDate(DateField *field, const QString &digits)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, digits);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<test::ClaimsFixture>();
+        f->addPatient(100, QStringLiteral("O'Neil"));
+        f->db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
+                     u"`Health Service Number`) VALUES (4, 'Hygenist', 'Ms', 'Ceri', 'Llewellyn', '654321/0002')");
+    }
+    void cleanup() { f.reset(); }
+
+    void formGoesThroughTheWindowAndBack()
+    {
+        {
+            auto window = openWindow();
+            QCOMPARE(child<QLabel>(window.get(), "Heading")->text(),
+                     QStringLiteral("National Health Service           Dental Payment Claim                      HS45"));
+            QCOMPARE(child<QCheckBox>(window.get(), "Initial Registration")->text(), QStringLiteral("Inital Registration"));
+            QTest::mouseClick(child<QCheckBox>(window.get(), "Initial Registration"), Qt::LeftButton);
+            auto *remission = child<QCheckBox>(window.get(), "Full remission AG2");
+            QTest::mouseClick(remission, Qt::LeftButton);
+            QTest::mouseClick(remission, Qt::LeftButton);
+            QTest::mouseClick(child<QCheckBox>(window.get(), "RPA"), Qt::LeftButton);
+            typeDate(child<DateField>(window.get(), "Acceptance Date"), QStringLiteral("021126"));
+            auto *dentist = child<QComboBox>(window.get(), "ShowDentist");
+            dentist->setFocus();
+            QTest::keyClick(dentist, Qt::Key_Down);
+            QCOMPARE(dentist->currentText(), QStringLiteral("Llewellyn  Ceri"));
+            QCOMPARE(child<QLineEdit>(window.get(), "Contract Number")->text(), QStringLiteral("654321/0002"));
+            QTest::mouseClick(child<QPushButton>(window.get(), "Save"), Qt::LeftButton);
+        }
+        QCOMPARE(f->stored("Initial Registration"), QStringLiteral("X"));
+        QCOMPARE(f->stored("Full remission AG2"), QStringLiteral("   "));
+        QCOMPARE(f->stored("RPA"), QStringLiteral("1"));
+        QCOMPARE(f->stored("Acceptance Date"), QStringLiteral("2026-11-02"));
+        QCOMPARE(f->stored("Dentist Name"), QStringLiteral("4"));
+        QCOMPARE(f->stored("Contract Number"), QStringLiteral("654321/0002"));
+
+        auto again = openWindow();
+        QVERIFY(child<QCheckBox>(again.get(), "Initial Registration")->isChecked());
+        QVERIFY(!child<QCheckBox>(again.get(), "Full remission AG2")->isChecked());
+        QVERIFY(child<QCheckBox>(again.get(), "RPA")->isChecked());
+        QCOMPARE(child<DateField>(again.get(), "Acceptance Date")->displayText(), QStringLiteral("02/11/26"));
+        QCOMPARE(child<DateField>(again.get(), "Completion Date")->displayText(), QStringLiteral("__/__/__"));
+        QCOMPARE(child<QComboBox>(again.get(), "ShowDentist")->currentText(), QStringLiteral("Llewellyn  Ceri"));
+        QVERIFY(again->form().changedColumns().isEmpty());
+    }
+
+    void dateThatIsNotADateIsRefusedAtTheField()
+    {
+        auto window = openWindow();
+        auto *acceptance = child<DateField>(window.get(), "Acceptance Date");
+        typeDate(acceptance, QStringLiteral("310226"));
+        QCOMPARE(f->services->prompter.shown().size(), size_t(1));
+        QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("\"31/02/26\" is not a date.")));
+        QCOMPARE(acceptance->displayText(), QStringLiteral("__/__/__"));
+        QVERIFY(window->form().changedColumns().isEmpty());
+        QVERIFY(window->save());
+        QCOMPARE(f->stored("Acceptance Date"), QStringLiteral("<null>"));
+    }
+
+    void treatmentNeedsAPractitionerAndLaterWindowsSaySo()
+    {
+        f->db().exec(u"UPDATE `Employee Data` SET TheDentist = NULL WHERE `Payroll ID` = 100");
+        auto window = openWindow();
+        QTest::mouseClick(child<QPushButton>(window.get(), "Treatment"), Qt::LeftButton);
+        QCOMPARE(f->services->prompter.texts(), QStringList{u"Please select a Practitioner"_qs});
+        QCOMPARE(f->stored("Treatment Datails"), QStringLiteral("0"));
+
+        auto *dentist = child<QComboBox>(window.get(), "ShowDentist");
+        dentist->setFocus();
+        QTest::keyClick(dentist, Qt::Key_Down);
+        QTest::mouseClick(child<QPushButton>(window.get(), "Treatment"), Qt::LeftButton);
+        QCOMPARE(f->stored("Treatment Datails"), QStringLiteral("-1"));
+        QCOMPARE(f->stored("Dentist Name"), QStringLiteral("2")); // saved before another window opens
+        QCOMPARE(f->services->prompter.texts().last(),
+                 QStringLiteral("\"FP17B_Details\" is not available in this version of Kest Dental yet."));
+        QTest::mouseClick(child<QPushButton>(window.get(), "Chart"), Qt::LeftButton);
+        QVERIFY(f->services->prompter.texts().last().startsWith(QStringLiteral("\"frmMouth\" is not available")));
+    }
+
+    void regionFourUsesTheFP17BFormAndObservations_data()
+    {
+        QTest::addColumn<int>("region");
+        QTest::addColumn<QString>("formUsed");
+        QTest::addColumn<bool>("observations");
+        QTest::newRow("region 4") << 4 << u"FP17B"_qs << true;
+        QTest::newRow("region 1") << 1 << u"BCDS1"_qs << false;
+    }
+
+    void regionFourUsesTheFP17BFormAndObservations()
+    {
+        QFETCH(int, region);
+        QFETCH(QString, formUsed);
+        QFETCH(bool, observations);
+        f->openForm(100);
+        f->db().exec(u"UPDATE `FP17B Header` SET FormUsed = 'BCDS1'");
+        f->services->session.region = region;
+        auto window = openWindow();
+        QCOMPARE(f->stored("FormUsed"), formUsed);
+        QCOMPARE(child<QPushButton>(window.get(), "Observations")->isEnabled(), observations);
+        QVERIFY(window->form().changedColumns().isEmpty());
+    }
+
+    void coursesAreStartedAndSteppedThrough()
+    {
+        auto window = openWindow();
+        auto &prompter = f->services->prompter;
+        prompter.answerYes().answerYes();
+        QTest::mouseClick(child<QPushButton>(window.get(), "NewCourse"), Qt::LeftButton);
+        const int first = window->course();
+        QTest::mouseClick(child<QPushButton>(window.get(), "NewCourse"), Qt::LeftButton);
+        QVERIFY(window->course() > first);
+        QCOMPARE(f->services->session.currentCourse, window->course());
+        QVERIFY(child<QLabel>(window.get(), "CourseLine")->text().startsWith(QStringLiteral("Course 2 of 2")));
+
+        QTest::mouseClick(child<QPushButton>(window.get(), "PreviousCourse"), Qt::LeftButton);
+        QCOMPARE(window->course(), first);
+        QTest::mouseClick(child<QPushButton>(window.get(), "PreviousCourse"), Qt::LeftButton);
+        QCOMPARE(window->course(), first);
+        QCOMPARE(prompter.texts().last(), QStringLiteral("You are at the beginning of the patient record"));
+        QVERIFY(window->save());
+        QCOMPARE(f->stored("CurrentTmntHdrIndex"), QString::number(first));
+    }
+
+    void reviewWindowShowsClaimsAndPutsTheFormBack()
+    {
+        ClaimForm form = f->openForm(100);
+        startNewCourse(f->db(), form, QDateTime(f->today, QTime(9, 0)));
+        form.setText(u"PSurname"_qs, QStringLiteral("Sent As"));
+        form.setNumber(u"submission"_qs, 1);
+        saveClaimForm(f->db(), form);
+        allocateClaimNumber(f->db(), form.id());
+        snapshotAndMarkSubmitted(f->db(), form.id());
+        form = *loadClaimForm(f->db(), 100);
+        form.setText(u"PSurname"_qs, QStringLiteral("Now Called"));
+        saveClaimForm(f->db(), form);
+        const QStringList before = f->formRow(form.id());
+
+        QStringList surnamesShown;
+        {
+            ClaimReviewWindow review(f->services->services,
+                                     std::make_unique<ClaimReview>(f->services->services, 100),
+                                     [&] { surnamesShown << f->stored("PSurname"); });
+            review.show();
+            QCOMPARE(surnamesShown, QStringList{u"Sent As"_qs});
+            f->services->prompter.answerNo();
+            QTest::mouseClick(child<QPushButton>(&review, "DeleteClaim"), Qt::LeftButton); // answered No: stays
+            f->services->prompter.answerYes();
+            QTest::mouseClick(child<QPushButton>(&review, "DeleteClaim"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(&review, "Close"), Qt::LeftButton);
+        }
+        QCOMPARE(surnamesShown.last(), QStringLiteral("Now Called"));
+        QCOMPARE(f->formRow(form.id()), before);
+        QCOMPARE(f->db().scalarInteger(u"SELECT `void` FROM `Claim Header`"), qint64(1));
+    }
+};
+KEST_TEST(ClaimFormWindowTest)
+
+#include "ClaimFormWindowTest.moc"
