@@ -43,6 +43,15 @@ CodeFees CodeFees::read(db::Database &db, const QString &code)
     return {feeRowsOf(db, code)};
 }
 
+QString newItemShortMessage(const CodeFees &fees, const QString &type)
+{
+    constexpr Money UrgentTreatmentFee = Money::fromUnits(12000); // 1.2
+    const FeeRow *own = fees.own();
+    if (own && type == QLatin1String("0") && own->dentistFee == UrgentTreatmentFee)
+        return QStringLiteral("Urgent Treatment");
+    return fees.shortCode();
+}
+
 ItemPrice priceItem(db::Database &db, const CodeFees &fees, int count, bool freeItem)
 {
     const FeeRow *own = fees.own();

@@ -44,6 +44,10 @@ struct CodeFees {
     QString shortCode() const { return own() ? own()->shortCode : QString(); }
 };
 
+// The `Short Msg` of an item being added: "Urgent Treatment" for an NHS item
+// (type "0") whose code costs exactly 1.2 in dentist fee, else the code's short text.
+QString newItemShortMessage(const CodeFees &fees, const QString &type);
+
 // The price from the working fee scale; all zero for a code it lacks.
 ItemPrice priceItem(db::Database &db, const CodeFees &fees, int count, bool freeItem);
 

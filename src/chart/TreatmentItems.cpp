@@ -129,7 +129,8 @@ void insertItemRow(const shell::Services &services, const NewItemRow &item)
         {item.course, item.claimForm, item.graphic ? db::SqlValue(item.graphic->value()) : db::SqlValue(db::Null),
          item.code, item.tooth, item.type, item.quantity, price.dentistFee, price.patientCharges,
          price.fullDentistFee, price.fullPatientCharges, freeBeesOf(item.freeItem), item.status,
-         services.clock.today(), item.fees.shortCode(), item.fees.shortCode(), item.deciduous ? 1 : 0});
+         services.clock.today(), item.fees.shortCode(), newItemShortMessage(item.fees, item.type),
+         item.deciduous ? 1 : 0});
 }
 
 void repriceItemRow(db::Database &db, int id, const CodeFees &fees, int quantity, bool freeItem)
@@ -208,7 +209,7 @@ ClaimLine insertClaimLine(const shell::Services &services, const NewClaimLine &l
         u"`Code Description`, `Short Msg`, deciduous) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?)",
         {line.course, line.claimForm, line.graphic ? db::SqlValue(line.graphic->value()) : db::SqlValue(db::Null),
          line.code, line.tooth, line.type, freeBeesOf(line.freeItem), PlannedStatus, services.clock.today(),
-         line.fees.shortCode(), line.fees.shortCode(), line.deciduous ? 1 : 0});
+         line.fees.shortCode(), newItemShortMessage(line.fees, line.type), line.deciduous ? 1 : 0});
     ClaimLine created;
     created.id = int(services.db.lastInsertId());
     created.code = line.code;

@@ -39,13 +39,13 @@ bool isFreeRepairCode(const QString &code)
 }
 
 // The `ScaleCode` of each code's first NHS fee-scale row, by upper-case code.
-QHash<QString, QString> nhsScaleCodes(db::Database &db, const std::vector<ChargeItem> &items)
+QHash<QString, QString> nhsScaleCodes(db::Database &db, const std::vector<chart::TreatmentItem> &items)
 {
     QStringList marks;
     db::Params codes;
-    for (const ChargeItem &item : items) {
+    for (const chart::TreatmentItem &item : items) {
         marks << QStringLiteral("?");
-        codes.emplace_back(item.code);
+        codes.emplace_back(item.code.trimmed());
     }
     QHash<QString, QString> scaleCodes;
     if (codes.empty())
@@ -135,34 +135,30 @@ bool bandedChargingForForm(const shell::Services &services, const ClaimForm &for
                             services.session.region);
 }
 
-std::vector<ChargeItem> courseChargeItems(db::Database &db, int course)
+std::vector<chart::TreatmentItem> courseChargeItems(db::Database &db, int course)
 {
-    const db::ResultSet rows = db.query(
-        QStringLiteral("SELECT TreatmentCode, Type, Qty, `Dentist Fee`, `Patient Charges`, `Full Dentist Fee`, "
-                       "`Full Patient Charges` FROM Treatment "
-                       "WHERE DateCreated IS NOT NULL AND DummyIndex = ? ORDER BY id"),
-        {course});
-    std::vector<ChargeItem> items;
-    items.reserve(size_t(rows.rowCount()));
-    for (const db::Row row : rows)
-        items.push_back({row.text(u"TreatmentCode").trimmed(), row.text(u"Type").trimmed(), row.integer(u"Qty"),
-                         row.money(u"Dentist Fee"), row.money(u"Patient Charges"), row.money(u"Full Dentist Fee"),
-                         row.money(u"Full Patient Charges")});
+    std::vector<chart::TreatmentItem> items;
+    for (const bool freeItems : {false, true})
+        for (chart::TreatmentItem &item : chart::courseItems(db, course, chart::ItemTable::Treatment, freeItems))
+            if (item.created.isValid())
+                items.push_back(std::move(item));
+    std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
     return items;
 }
 
-int courseBand(db::Database &db, const std::vector<ChargeItem> &items)
+int courseBand(db::Database &db, const std::vector<chart::TreatmentItem> &items)
 {
     const QHash<QString, QString> scaleCodes = nhsScaleCodes(db, items);
     int band = 0;
-    for (const ChargeItem &item : items) {
-        const QString scaleCode = scaleCodes.value(item.code.toUpper());
+    for (const chart::TreatmentItem &item : items) {
+        const QString code = item.code.trimmed();
+        const QString scaleCode = scaleCodes.value(code.toUpper());
         if (scaleCode.mid(6, 1) == u"O")
             band = 3;
         else if (const std::optional<int> digit = chart::ScaleCode(scaleCode).nhsBand(); digit && *digit > band)
             band = *digit;
-        if (item.code == BandEntryCode && item.quantity > 0)
-            band = int(item.quantity);
+        if (code == BandEntryCode && item.quantity > 0)
+            band = item.quantity;
     }
     return band;
 }
@@ -183,37 +179,39 @@ std::optional<BandFee> bandFee(db::Database &db, int band)
     return BandFee{rows.first().money(u"Dentist Fee"), rows.first().money(u"Patient Charges")};
 }
 
-CourseTotals sumCourseItems(db::Database &db, const std::vector<ChargeItem> &items, bool banded, int bandBox)
+CourseTotals sumCourseItems(db::Database &db, const std::vector<chart::TreatmentItem> &items, bool banded, int bandBox)
 {
     CourseTotals totals;
     Money incompleteCharge;
     bool freeRepair = false;
     bool anyNhs = false;
     bool onlyExaminations = true;
-    for (const ChargeItem &item : items) {
-        if (item.type == PrivateType) {
+    for (const chart::TreatmentItem &item : items) {
+        const QString type = item.type.trimmed();
+        if (type == PrivateType) {
             totals.privateDentistFee += item.dentistFee;
-            totals.privatePatientCharge += item.patientCharge;
+            totals.privatePatientCharge += item.patientCharges;
             continue;
         }
-        if (item.type != NhsType)
+        if (type != NhsType)
             continue;
         anyNhs = true;
         if (banded) {
             raiseTo(totals.nhsDentistFee, item.dentistFee);
-            raiseTo(totals.nhsPatientCharge, item.patientCharge);
+            raiseTo(totals.nhsPatientCharge, item.patientCharges);
             raiseTo(totals.nhsFullDentistFee, item.fullDentistFee);
-            raiseTo(totals.nhsFullPatientCharge, item.fullPatientCharge);
+            raiseTo(totals.nhsFullPatientCharge, item.fullPatientCharges);
         } else {
             totals.nhsDentistFee += item.dentistFee;
-            totals.nhsPatientCharge += item.patientCharge;
+            totals.nhsPatientCharge += item.patientCharges;
             totals.nhsFullDentistFee += item.fullDentistFee;
-            totals.nhsFullPatientCharge += item.fullPatientCharge;
+            totals.nhsFullPatientCharge += item.fullPatientCharges;
         }
-        onlyExaminations = onlyExaminations && isExaminationCode(item.code);
-        if (item.code == IncompleteTreatmentCode)
-            incompleteCharge = item.patientCharge;
-        freeRepair = freeRepair || isFreeRepairCode(item.code);
+        const QString code = item.code.trimmed();
+        onlyExaminations = onlyExaminations && isExaminationCode(code);
+        if (code == IncompleteTreatmentCode)
+            incompleteCharge = item.patientCharges;
+        freeRepair = freeRepair || isFreeRepairCode(code);
     }
     totals.examinationOnly = anyNhs && onlyExaminations;
     // The band chosen on the claim details prices the course; what the
@@ -266,13 +264,6 @@ void checkPatientMax(const shell::Services &services, Money patientTotal)
                                                 "max limit you must seek Approval first, you can do so by ticking "
                                                 "the RPA flag"),
                                  QString());
-}
-
-QString newItemShortMessage(const QString &type, Money dentistFee, const QString &shortCode)
-{
-    if (type == NhsType && dentistFee == Money::fromUnits(12000))
-        return QStringLiteral("Urgent Treatment");
-    return shortCode;
 }
 
 int carePaymentLevel(db::Database &db, const QString &contractNumber)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/TreatmentItems.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -29,19 +30,9 @@ bool bandedChargingForForm(const shell::Services &services, const ClaimForm &for
 
 // ---- Course items ---------------------------------------------------------
 
-// What the charges need of one treatment item.
-struct ChargeItem {
-    QString code;
-    QString type;               // "0" NHS, "1" private
-    qint64 quantity = 0;
-    Money dentistFee;
-    Money patientCharge;
-    Money fullDentistFee;
-    Money fullPatientCharge;
-};
-
-// The course's items that have a creation date, free ones included, in the order they were added.
-std::vector<ChargeItem> courseChargeItems(db::Database &db, int course);
+// The course's `Treatment` items that have a creation date, free ones
+// included, in the order they were added.
+std::vector<chart::TreatmentItem> courseChargeItems(db::Database &db, int course);
 
 // ---- Band -----------------------------------------------------------------
 
@@ -49,7 +40,7 @@ std::vector<ChargeItem> courseChargeItems(db::Database &db, int course);
 // row ("O" counts as 3), the highest one winning, except that a "9150" item
 // with a quantity sets the band to that quantity. Items count in order, so a
 // later band-3 code raises a "9150" band of 2 again.
-int courseBand(db::Database &db, const std::vector<ChargeItem> &items);
+int courseBand(db::Database &db, const std::vector<chart::TreatmentItem> &items);
 int courseBand(db::Database &db, int course);
 
 // The fee and charge of a band: its "9150" fee-scale row. nullopt without one.
@@ -81,7 +72,7 @@ struct CourseTotals {
 // An incomplete-treatment item ("9164") with a charge sets the NHS charge; a
 // guaranteed or free repair ("9153", "9163") makes it 0. A band chosen on the
 // claim details (above 0) prices the NHS fee and charge from its band row.
-CourseTotals sumCourseItems(db::Database &db, const std::vector<ChargeItem> &items, bool banded, int bandBox = 0);
+CourseTotals sumCourseItems(db::Database &db, const std::vector<chart::TreatmentItem> &items, bool banded, int bandBox = 0);
 
 enum class CapWarnings { Show, Quiet };
 
@@ -105,11 +96,7 @@ CourseCharges workOutCourseCharges(const shell::Services &services, int course, 
 // whether it is past the prior-approval limit. Nothing without a "PatMax" row.
 void checkPatientMax(const shell::Services &services, Money patientTotal);
 
-// ---- Other ----------------------------------------------------------------
-
-// The `Short Msg` of an item being added: "Urgent Treatment" for an NHS item
-// whose dentist fee is exactly 1.2, otherwise the code's own short text.
-QString newItemShortMessage(const QString &type, Money dentistFee, const QString &shortCode);
+// ---- Dentist --------------------------------------------------------------
 
 // The care payment level of the dentist with this contract number; 0 when no
 // dentist or hygienist holds it.

@@ -1,5 +1,6 @@
 #include "claims/ChargesRemission.h"
 
+#include "chart/TreatmentItems.h"
 #include "claims/ClaimForm.h"
 
 #include <QStringList>
@@ -46,12 +47,8 @@ std::optional<int> ageRuleCode(const ClaimForm &form, bool evidenceSeen, const Q
 
 bool courseRecordsCollectedCharge(db::Database &db, const ClaimForm &form)
 {
-    const qint64 course = form.number(QStringLiteral("CurrentTmntHdrIndex"));
-    return course > 0
-        && db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM Treatment WHERE DummyIndex = ? "
-                                           "AND TreatmentCode = '9162'"),
-                            {course})
-               > 0;
+    const int course = int(form.number(QStringLiteral("CurrentTmntHdrIndex")));
+    return course > 0 && chart::countOfCode(db, course, QStringLiteral("9162")) > 0;
 }
 
 } // namespace

@@ -32,14 +32,25 @@ struct ChargesFixture : ClaimsFixture {
     void addPatMax() { addFee(QStringLiteral("PatMax"), {}, money("200"), QStringLiteral("0"), QStringLiteral("0"), money("600")); }
 };
 
-inline claims::ChargeItem nhsItem(const QString &code, Money dentistFee, Money patientCharge, qint64 quantity = 1)
+inline chart::TreatmentItem item(const QString &type, const QString &code, Money dentistFee, Money patientCharge)
 {
-    return {code, QStringLiteral("0"), quantity, dentistFee, patientCharge, dentistFee, patientCharge};
+    chart::TreatmentItem item;
+    item.code = code;
+    item.type = type;
+    item.quantity = 1;
+    item.dentistFee = item.fullDentistFee = dentistFee;
+    item.patientCharges = item.fullPatientCharges = patientCharge;
+    return item;
 }
 
-inline claims::ChargeItem privateItem(const QString &code, Money dentistFee, Money patientCharge)
+inline chart::TreatmentItem nhsItem(const QString &code, Money dentistFee, Money patientCharge)
 {
-    return {code, QStringLiteral("1"), 1, dentistFee, patientCharge, dentistFee, patientCharge};
+    return item(QStringLiteral("0"), code, dentistFee, patientCharge);
+}
+
+inline chart::TreatmentItem privateItem(const QString &code, Money dentistFee, Money patientCharge)
+{
+    return item(QStringLiteral("1"), code, dentistFee, patientCharge);
 }
 
 } // namespace kest::test

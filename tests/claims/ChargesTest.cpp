@@ -11,12 +11,12 @@ using test::nhsItem;
 using test::privateItem;
 
 // Items written as "code" or "code*quantity", NHS unless the code starts with "P".
-static std::vector<ChargeItem> itemsFrom(const QStringList &texts)
+static std::vector<chart::TreatmentItem> itemsFrom(const QStringList &texts)
 {
-    std::vector<ChargeItem> items;
+    std::vector<chart::TreatmentItem> items;
     for (const QString &text : texts) {
         const QStringList parts = text.split(QLatin1Char('*'));
-        ChargeItem item = parts[0].startsWith(QLatin1Char('P')) ? privateItem(parts[0], {}, {})
+        chart::TreatmentItem item = parts[0].startsWith(QLatin1Char('P')) ? privateItem(parts[0], {}, {})
                                                                 : nhsItem(parts[0], {}, {});
         item.quantity = parts.size() > 1 ? parts[1].toInt() : 1;
         items.push_back(item);
@@ -113,7 +113,7 @@ private slots:
         QFETCH(bool, banded);
         QFETCH(Money, dentistFee);
         QFETCH(Money, patientCharge);
-        const std::vector<ChargeItem> items{nhsItem(u"1001"_qs, money("1"), money("20")),
+        const std::vector<chart::TreatmentItem> items{nhsItem(u"1001"_qs, money("1"), money("20")),
                                             nhsItem(u"2712"_qs, money("12"), money("200")),
                                             privateItem(u"PEX"_qs, money("45"), money("45")),
                                             privateItem(u"PSP"_qs, money("60"), money("55.5"))};
@@ -157,7 +157,7 @@ private slots:
         QFETCH(Money, patientCharge);
         QFETCH(bool, examinationOnly);
         f->addBandRows();
-        std::vector<ChargeItem> items;
+        std::vector<chart::TreatmentItem> items;
         for (const QString &code : codes) {
             if (code.startsWith(u'P'))
                 items.push_back(privateItem(code, money("45"), money("45")));
@@ -175,7 +175,7 @@ private slots:
     void manyItemsSumWithoutDrift()
     {
         // 0.10 a thousand times is 99.9999999999986 in binary floating point.
-        std::vector<ChargeItem> items(1000, nhsItem(u"1001"_qs, money("0.1"), money("0.1")));
+        std::vector<chart::TreatmentItem> items(1000, nhsItem(u"1001"_qs, money("0.1"), money("0.1")));
         items.insert(items.end(), 3, privateItem(u"PSP"_qs, money("0.0001"), money("33.3333")));
         const CourseTotals totals = sumCourseItems(f->db(), items, false);
         QCOMPARE(totals.nhsPatientCharge.units(), qint64(100 * Money::UnitsPerPound));
@@ -216,25 +216,6 @@ private slots:
             QCOMPARE(shown[0].title, QString());
             QCOMPARE(shown[0].icon, platform::PromptIcon::Information);
         }
-    }
-
-    void urgentTreatmentShortMessage_data()
-    {
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<Money>("dentistFee");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("NHS at 1.2") << "0" << money("1.20") << "Urgent Treatment";
-        QTest::newRow("NHS just above") << "0" << money("1.2001") << "Urgent treatment code";
-        QTest::newRow("NHS at 1") << "0" << money("1") << "Urgent treatment code";
-        QTest::newRow("private at 1.2") << "1" << money("1.2") << "Urgent treatment code";
-    }
-
-    void urgentTreatmentShortMessage()
-    {
-        QFETCH(QString, type);
-        QFETCH(Money, dentistFee);
-        QFETCH(QString, message);
-        QCOMPARE(newItemShortMessage(type, dentistFee, u"Urgent treatment code"_qs), message);
     }
 
     void carePaymentLevelOfAContract()

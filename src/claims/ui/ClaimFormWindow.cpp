@@ -1,5 +1,6 @@
 #include "claims/ui/ClaimFormWindow.h"
 
+#include "claims/ChargesRemission.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"
@@ -236,7 +237,8 @@ QGroupBox *ClaimFormWindow::datesGroup()
 
     QLineEdit *charge = readOnlyBox(QStringLiteral("Patient Charges"), group);
     QLineEdit *fee = readOnlyBox(QStringLiteral("Dentist Fees"), group);
-    m_binding->alsoOnRefresh([this, charge, fee] {
+    QLineEdit *remission = readOnlyBox(QStringLiteral("RemissionCode"), group);
+    m_binding->alsoOnRefresh([this, charge, fee, remission] {
         const QString symbol = m_services.session.currencySymbol;
         const auto shown = [&](const char *column) {
             const QString name = QString::fromLatin1(column);
@@ -244,12 +246,17 @@ QGroupBox *ClaimFormWindow::datesGroup()
         };
         charge->setText(shown("Patient Charges"));
         fee->setText(shown("Dentist Fees"));
+        const qint64 code = m_form.number(QStringLiteral("RemissionCode"));
+        remission->setText(code ? QString::number(code) : QString());
     });
     auto *money = new QHBoxLayout;
     money->addWidget(charge);
     money->addSpacing(12);
     money->addWidget(new QLabel(QStringLiteral("Dentist fee"), group));
     money->addWidget(fee);
+    money->addSpacing(12);
+    money->addWidget(new QLabel(QStringLiteral("Remission code"), group));
+    money->addWidget(remission);
     money->addStretch();
     grid->addWidget(new QLabel(QStringLiteral("Patient charge"), group), 3, 0);
     grid->addLayout(money, 3, 1, 1, 2);
@@ -420,6 +427,7 @@ bool ClaimFormWindow::save()
     bool saved = false;
     shell::guarded(m_services, QStringLiteral("claim form"), [&] {
         saveClaimForm(m_services.db, m_form);
+        setRemissionCode(m_services, m_form);
         saved = true;
     });
     if (saved)

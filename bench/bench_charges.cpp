@@ -1,0 +1,102 @@
+// Figures for a course's charges on the embedded server, in the demo practice,
+// for a course of 40 NHS and private items of an exempt patient:
+//   reading the course's items, their band, the whole course charge (items,
+//   exemption, capitation, cap) and the remission code of the claim form.
+// Usage: bench_charges (QT_QPA_PLATFORM=offscreen without a display).
+#include "claims/Charges.h"
+#include "claims/ChargesRemission.h"
+#include "claims/ClaimForm.h"
+#include "db/Database.h"
+#include "db/DiagnosticLog.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/HttpClient.h"
+#include "platform/SystemInfo.h"
+#include "platform/ui/MessageBoxPrompter.h"
+#include "shell/PracticeInstaller.h"
+#include "shell/Services.h"
+#include "shell/Session.h"
+#include "shell/WorkstationSettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace kest;
+
+namespace {
+
+constexpr int Runs = 101;
+constexpr int Patient = 140; // the demo's patient on income support, evidence seen
+constexpr int Items = 40;
+
+// The median of Runs timed calls, in milliseconds, after one untimed call.
+double time(const std::function<void()> &work)
+{
+    work();
+    std::vector<double> samples;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// Items of the first NHS and private codes of the standing fee list, dated today.
+void addItems(db::Database &db, int course, int form)
+{
+    db.exec(u"DELETE FROM Treatment WHERE DummyIndex = ?", {course});
+    db.exec(u"INSERT INTO Treatment (DummyIndex, `FP17B HeaderIndex`, TreatmentCode, Type, qty, `Dentist Fee`, "
+            u"`Patient Charges`, `Full Dentist Fee`, `Full Patient Charges`, DateCreated) "
+            u"SELECT ?, ?, Code, Type, 1, `Dentist Fee`, `patient Charges`, `Dentist Fee`, `patient Charges`, CURDATE() "
+            u"FROM FeeScales WHERE Type IN ('0', '1') AND Code NOT IN ('PatMax', 'CAP') ORDER BY id LIMIT ?",
+            {course, form, Items});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    db::ConnectionOptions options;
+    options.dataDir = folder.path();
+    options.createDatabase = true;
+    auto database = db::Database::open(options);
+    db::Database &db = *database;
+    shell::installPracticeDatabase(db);
+    shell::loadDemoPractice(db);
+
+    shell::WorkstationSettings workstation(folder.filePath(QStringLiteral("kestsysconfig.json")));
+    platform::MessageBoxPrompter prompter;
+    platform::SystemClock clock;
+    platform::QtDesktop desktop;
+    platform::QtHttpClient http;
+    platform::HostSystemInfo system;
+    db::DiagnosticLog log;
+    shell::Session session;
+    session.region = 1;
+    shell::Services services{db, workstation, prompter, clock, desktop, http, system, log, session};
+
+    const claims::ClaimForm form = *claims::loadClaimForm(db, Patient);
+    const int course = int(form.number(QStringLiteral("CurrentTmntHdrIndex")));
+    addItems(db, course, form.id());
+    std::printf("course items: %zu\n", claims::courseChargeItems(db, course).size());
+
+    std::printf("read the course's items:           %7.3f ms\n", time([&] { claims::courseChargeItems(db, course); }));
+    std::printf("band of the course:                %7.3f ms\n", time([&] { claims::courseBand(db, course); }));
+    std::printf("course charges (banded, exempt):   %7.3f ms\n",
+                time([&] { claims::workOutCourseCharges(services, course, true); }));
+    std::printf("remission code of the claim form:  %7.3f ms\n",
+                time([&] { claims::setRemissionCode(services, form.id()); }));
+
+    database.reset();
+    db::shutdownEmbeddedServer();
+    return 0;
+}
