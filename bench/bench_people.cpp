@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -36,18 +37,35 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median of Runs timed calls, in milliseconds, after one untimed call.
-double time(const std::function<void()> &work, int runs = Runs)
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Medians of Runs timed calls, after one untimed call: the wall-clock time,
+// and the processor time of this thread (the embedded server runs each
+// statement on the caller's thread), which other programs on a busy machine
+// do not inflate.
+struct Timing {
+    double wallMs;
+    double cpuMs;
+};
+
+Timing time(const std::function<void()> &work, int runs = Runs)
 {
     work();
-    std::vector<double> samples;
+    std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         work();
-        samples.push_back(timer.nsecsElapsed() / 1e6);
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
-    return median(samples);
+    return {median(wall), median(cpu)};
 }
 
 std::unique_ptr<db::Database> openPractice(const QString &folder)
@@ -57,7 +75,8 @@ std::unique_ptr<db::Database> openPractice(const QString &folder)
     options.dataDir = folder;
     options.createDatabase = true;
     auto db = db::Database::open(options);
-    if (shell::installPracticeDatabase(*db).isEmpty() && db->scalarInteger(u"SELECT COUNT(*) FROM `Employee Data`") > 0)
+    shell::installPracticeDatabase(*db);
+    if (db->scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'") >= ExtraPatients)
         return db;
     shell::loadDemoPractice(*db);
     QElapsedTimer timer;
@@ -70,37 +89,40 @@ std::unique_ptr<db::Database> openPractice(const QString &folder)
 void searches(db::Database &db)
 {
     const qint64 patients = db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'");
-    std::printf("%lld patients\n\nsurname search (median of %d):\n", patients, Runs);
-    std::vector<double> all;
+    std::printf("%lld patients; medians of %d runs, wall clock / processor time of the thread\n\n", patients, Runs);
+    std::printf("surname search:\n");
+    std::vector<double> wall, cpu;
     for (const char *text : {"Smith", "son", "O'Neil", "ow", "zzq"}) {
         size_t found = 0;
-        const double ms = time([&] { found = people::findPeople(db, people::SearchBy::Surname, QString::fromUtf8(text)).size(); });
-        all.push_back(ms);
-        std::printf("  %-8s %6zu found  %7.1f ms\n", text, found, ms);
+        const Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Surname, QString::fromUtf8(text)).size(); });
+        wall.push_back(t.wallMs);
+        cpu.push_back(t.cpuMs);
+        std::printf("  %-8s %6zu found  %7.1f / %5.1f ms\n", text, found, t.wallMs, t.cpuMs);
     }
-    std::printf("  median of the medians: %.1f ms\n\n", median(all));
+    std::printf("  median of the five: %.1f / %.1f ms\n\n", median(wall), median(cpu));
 
     size_t found = 0;
-    double ms = time([&] { found = people::findPeople(db, people::SearchBy::Street, QStringLiteral("Mill Lane")).size(); }, 11);
-    std::printf("street search \"Mill Lane\": %zu found, %.1f ms\n", found, ms);
-    ms = time([&] { found = people::findPeople(db, people::SearchBy::Account, QStringLiteral("54321")).size(); });
-    std::printf("account search: %zu found, %.2f ms\n", found, ms);
+    Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Street, QStringLiteral("Mill Lane")).size(); }, 11);
+    std::printf("street search \"Mill Lane\": %zu found, %.1f / %.1f ms\n", found, t.wallMs, t.cpuMs);
+    t = time([&] { found = people::findPeople(db, people::SearchBy::Account, QStringLiteral("54321")).size(); });
+    std::printf("account search: %zu found, %.2f / %.2f ms\n", found, t.wallMs, t.cpuMs);
     for (const char *prefix : {"S", "O'"}) {
-        ms = time([&] { found = people::surnamesStartingWith(db, QString::fromUtf8(prefix)).size(); }, 11);
-        std::printf("letter filter \"%s\": %zu listed, %.1f ms\n", prefix, found, ms);
+        t = time([&] { found = people::surnamesStartingWith(db, QString::fromUtf8(prefix)).size(); }, 11);
+        std::printf("letter filter \"%s\": %zu listed, %.1f / %.1f ms\n", prefix, found, t.wallMs, t.cpuMs);
     }
 }
 
 void pickList(db::Database &db)
 {
     using people::PatientListModel;
-    std::printf("\npatient pick list (median of %d):\n", Runs);
+    std::printf("\npatient pick list:\n");
     for (PatientListModel::Order order : {PatientListModel::Order::ByName, PatientListModel::Order::ByNumber}) {
-        const char *name = order == PatientListModel::Order::ByName ? "by name" : "by number";
-        std::printf("  model %s, first page of %d: %.1f ms\n", name, PatientListModel::PageSize,
-                    time([&] { PatientListModel model(db, order); }));
+        const Timing t = time([&] { PatientListModel model(db, order); });
+        std::printf("  model %s, first page of %d: %.1f / %.1f ms\n",
+                    order == PatientListModel::Order::ByName ? "by name" : "by number", PatientListModel::PageSize,
+                    t.wallMs, t.cpuMs);
     }
-    const double opened = time([&] {
+    Timing t = time([&] {
         people::PatientPickList pick(db);
         pick.resize(500, pick.sizeHint().height());
         pick.show();
@@ -108,20 +130,23 @@ void pickList(db::Database &db)
         pick.findChild<QListView *>()->repaint();
         QApplication::processEvents();
     });
-    std::printf("  widget made, its list shown and painted: %.1f ms\n", opened);
+    std::printf("  widget made, its list shown and painted: %.1f / %.1f ms\n", t.wallMs, t.cpuMs);
 
     PatientListModel model(db, PatientListModel::Order::ByName);
-    std::printf("  type-ahead \"smi\" -> \"smit\" -> \"smith j\": %.1f ms per step\n", time([&] {
-                    for (const char *text : {"smi", "smit", "smith j"})
-                        model.setFilter(QString::fromUtf8(text));
-                }) / 3);
-    const double toEnd = time([&] {
+    t = time([&] {
+        for (const char *text : {"smi", "smit", "smith j"})
+            model.setFilter(QString::fromUtf8(text));
+    });
+    std::printf("  type-ahead \"smi\" -> \"smit\" -> \"smith j\": %.1f / %.1f ms a step\n", t.wallMs / 3, t.cpuMs / 3);
+    t = time([&] {
         PatientListModel whole(db, PatientListModel::Order::ByName);
         while (whole.canFetchMore({}))
             whole.fetchMore({});
     }, 3);
-    std::printf("  scrolling to the end, every page of the whole list: %.0f ms (%.1f ms a page)\n", toEnd,
-                toEnd / (100200.0 / PatientListModel::PageSize));
+    const double pages = double(db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'"))
+                         / PatientListModel::PageSize;
+    std::printf("  scrolling to the end, every page of the whole list: %.0f / %.0f ms (%.1f / %.1f ms a page)\n",
+                t.wallMs, t.cpuMs, t.wallMs / pages, t.cpuMs / pages);
 }
 
 } // namespace

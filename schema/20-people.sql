@@ -46,11 +46,11 @@ CREATE TABLE IF NOT EXISTS `Employee Data` (
   `Department` VARCHAR(100) NULL DEFAULT NULL,
   PRIMARY KEY (`Employee ID`),
   UNIQUE INDEX `Payroll ID` (`Payroll ID`),
-  -- Covers the patient pick list (pages in name order) and the surname
-  -- substring search, so neither reads the wide rows.
+  -- Each covers the columns its readers take, in the order they want them,
+  -- so that none reads the wide rows or sorts: the patient pick list (pages
+  -- of patients in name order), and the surname search and letter filter.
   INDEX `TypeSurname` (`Type`, `Surname`, `Forenames`, `Payroll ID`, `Title`, `Date of Birth`, `Address1`),
-  -- Covers the surname letter filter.
-  INDEX `Surname` (`Surname`, `Forenames`, `Payroll ID`)
+  INDEX `Surname` (`Surname`, `Forenames`, `Payroll ID`, `Title`, `Date of Birth`, `Address1`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE IF NOT EXISTS `Staff` (

@@ -102,7 +102,7 @@ void applyExemption(const shell::Services &services, const ClaimForm &form, Cour
         totals.nhsDentistFee += capitation ? capitation->dentistFee : Money();
     }
     if (welsh && totals.examinationOnly) {
-        const int age = patientAge(form, services.clock.now().date());
+        const int age = patientAge(form, services.clock.today());
         if ((age > 18 && age < 25) || age > 65) {
             code = welshExaminationCode(evidenceSeen);
             totals.nhsPatientCharge = Money();

@@ -135,7 +135,7 @@ int workOutRemissionCode(ClaimForm &form, platform::Prompter &prompter, int regi
 RemissionOutcome setRemissionCode(const shell::Services &services, ClaimForm &form)
 {
     RemissionOutcome outcome;
-    outcome.code = workOutRemissionCode(form, services.prompter, services.session.region, services.clock.now().date());
+    outcome.code = workOutRemissionCode(form, services.prompter, services.session.region, services.clock.today());
     std::optional<Money> newCharge;
     if (isPartialRemissionCode(outcome.code)) {
         const Money charge = form.money(PatientCharges);

@@ -15,8 +15,8 @@ const QString ByName = QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Payrol
 
 db::ResultSet surnameContains(db::Database &db, const QString &text)
 {
-    // Only columns of the TypeSurname index, which the server then scans
-    // instead of the wide rows.
+    // Only columns of the Surname index, which the server then scans in this
+    // order instead of reading and sorting the wide rows.
     return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
                                    "FROM `Employee Data` WHERE INSTR(`Surname`, ?) <> 0")
                         + ByName,

@@ -229,6 +229,22 @@ private slots:
         QCOMPARE(storedForm(form.id()).money(u"Patient Charges"_qs), money("65"));
         QVERIFY(!setRemissionCode(f->services->services, form.id() + 1));
     }
+
+    void demoExemptionsCarryTheirCodes()
+    {
+        test::TestDatabase demo(test::TestDatabase::Content::Demo);
+        test::ScriptedPrompter prompter;
+        int exempt = 0;
+        for (int patient = 140; patient <= 144; ++patient) {
+            std::optional<ClaimForm> form = loadClaimForm(demo.db(), patient);
+            if (!form)
+                continue;
+            const qint64 stored = form->number(u"RemissionCode"_qs);
+            QCOMPARE(qint64(workOutRemissionCode(*form, prompter, 1, Today)), stored);
+            exempt += stored != 0;
+        }
+        QVERIFY(exempt > 0);
+    }
 };
 
 KEST_TEST(RemissionTest)
