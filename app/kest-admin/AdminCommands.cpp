@@ -1,3 +1,4 @@
+#include "chart/ChartReset.h"
 #include "AdminCommands.h"
 
 #include "chart/FeeFileImport.h"
@@ -203,6 +204,29 @@ int userAddCommand(const QStringList &args, Io io)
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("user add"), QString::fromUtf8(e.what()));
+    }
+}
+
+int practicePasswordCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    int code = 0;
+    if (!parse(parser, QStringLiteral("practice-password"),
+               QStringLiteral("Sets the practice's own password, which guards removing a patient's whole chart. "
+                              "The password is read from standard input and stored hashed."),
+               args, io, code))
+        return code;
+    const QString password = io.in.readLine();
+    if (password.trimmed().isEmpty())
+        return fail(io, QStringLiteral("practice-password"), QStringLiteral("no password on standard input"));
+    try {
+        Workstation ws;
+        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        chart::setPracticePassword(*db, password);
+        io.out << "practice password set\n";
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("practice-password"), QString::fromUtf8(e.what()));
     }
 }
 

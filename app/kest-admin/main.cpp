@@ -21,6 +21,8 @@ Commands:
                             use a practice database server (password on standard input)
   user add NAME --level N [--employee PAYROLL_ID]
                             add a login account (password on standard input)
+  practice-password         set the practice's own password, which guards removing a
+                            patient's whole chart (password on standard input)
   sql [STATEMENT]           run statements (argument or standard input), print tab-separated rows
   demo --patients N         add N generated patients to the practice
   fees import FILE --year YYYY [--wales]
@@ -42,7 +44,8 @@ int main(int argc, char *argv[])
     const std::map<QString, std::function<int(const QStringList &, Io)>> commands{
         {QStringLiteral("init"), initCommand},   {QStringLiteral("link"), linkCommand},
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
-        {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand}};
+        {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
+        {QStringLiteral("practice-password"), practicePasswordCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;

@@ -1,9 +1,13 @@
 #include "RegisterWindows.h"
 
+#include "chart/ui/ApprovalChartingWindow.h"
+#include "chart/ui/MouthWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "people/ui/SearchWindow.h"
+#include "shell/Services.h"
+#include "shell/Session.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "shell/ui/ModuleRegistry.h"
 
@@ -42,5 +46,18 @@ void registerWindows(shell::ModuleRegistry &modules)
                 });
     modules.add(QStringLiteral("frmUndeleteClaims"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         showWindow(new claims::DeletedClaimsWindow(services, parent));
+    });
+    modules.add(QStringLiteral("frmMouth"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+        const int patient = request.patient ? request.patient : services.session.currentPatient;
+        const int course = chart::courseToOpen(services.db, services.session.currentCourse, patient);
+        if (course == 0) {
+            chart::tellNoRecord(services.prompter);
+            return;
+        }
+        showWindow(new chart::MouthWindow(services, modules, course, parent));
+    });
+    modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
+        window.exec();
     });
 }

@@ -18,3 +18,9 @@ INSERT INTO `tblBPE_ScaleCode` (`ScaleCode`, `Desc`) VALUES
   ('3', 'Shallow pocket (3.5-5.5 mm): oral hygiene instruction, root surface debridement; full charting of the sextant'),
   ('4', 'Deep pocket (over 5.5 mm): oral hygiene instruction, root surface debridement, full charting; consider referral'),
   ('*', 'Furcation involvement: full charting; consider referral');
+
+-- The last periodontal examination number issued, and whether the chart's own
+-- palette also offers the other filling shapes.
+INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue, Local) VALUES
+  ('Perio', 'Last periodontal examination number', 0, 0),
+  ('additionalFillings', 'Other filling shapes on the chart palette (1) or in their own window (0)', 0, 0);

@@ -1,5 +1,7 @@
 #include "chart/ChartCourse.h"
 
+#include "claims/ClaimForm.h"
+#include "claims/Courses.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "people/People.h"
@@ -41,6 +43,15 @@ const std::array<QString, 32> &chartDesignations()
         return all;
     }();
     return designations;
+}
+
+int courseToOpen(db::Database &db, int currentCourse, int patient)
+{
+    const std::optional<claims::Course> current = claims::findCourse(db, currentCourse);
+    if (current && current->patientNo == patient)
+        return current->id;
+    const std::optional<claims::ClaimForm> form = claims::loadClaimForm(db, patient);
+    return form ? claims::currentCourseOfForm(db, form->id()) : 0;
 }
 
 std::optional<ChartCourse> loadChartCourse(db::Database &db, int course)
@@ -111,16 +122,21 @@ std::vector<ChartRecord> chartRecords(db::Database &db, int form)
     return records;
 }
 
+void tellNoRecord(platform::Prompter &prompter)
+{
+    prompter.inform(QStringLiteral("Either you have not selected a Patient or there is no further record for this "
+                                   "patient go back to previous record and select new treatment if you wish to "
+                                   "record new treatment"),
+                    RecordsTitle);
+}
+
 std::optional<int> stepChartRecord(db::Database &db, platform::Prompter &prompter, int form, int course,
                                    RecordStep step)
 {
     const std::vector<ChartRecord> records = chartRecords(db, form); // newest first
     const auto at = std::find_if(records.begin(), records.end(), [&](const ChartRecord &r) { return r.course == course; });
     if (at == records.end()) {
-        prompter.inform(QStringLiteral("Either you have not selected a Patient or there is no further record for this "
-                                       "patient go back to previous record and select new treatment if you wish to "
-                                       "record new treatment"),
-                        RecordsTitle);
+        tellNoRecord(prompter);
         return std::nullopt;
     }
     if (step == RecordStep::Previous) {

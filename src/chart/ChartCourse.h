@@ -34,6 +34,11 @@ struct ChartCourse {
     PositionLabels labels;
 };
 
+// The course of the patient that the chart opens on: the course being worked
+// on when it is the patient's, else the newest course of the patient's claim
+// form; 0 when the patient has none.
+int courseToOpen(db::Database &db, int currentCourse, int patient);
+
 std::optional<ChartCourse> loadChartCourse(db::Database &db, int course);
 void saveLabels(db::Database &db, int course, const PositionLabels &labels);
 
@@ -48,6 +53,9 @@ struct ChartRecord {
     QDate created;
 };
 std::vector<ChartRecord> chartRecords(db::Database &db, int form);
+
+// Tells the user there is no patient or no course to show.
+void tellNoRecord(platform::Prompter &prompter);
 
 enum class RecordStep { Previous, Next };
 // The neighbouring course of the form in id order. At either end, or when the

@@ -1,5 +1,6 @@
 #include "chart/ToothMarks.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <map>
 
@@ -160,6 +161,18 @@ Surfaces surfacesOf(int graphic, const QString &surfaceInfo)
     default:
         return {};
     }
+}
+
+QString surfaceText(Surfaces surfaces)
+{
+    static const std::pair<Surface, const char *> names[] = {
+        {S::Mesial, "Mesial"}, {S::Occlusal, "Occlusal"}, {S::Distal, "Distal"}, {S::Buccal, "Buccal"},
+        {S::Lingual, "Lingual"}, {S::Cervical, "Cervical"}, {S::IncisalAngle, "Incisal angle"}};
+    QStringList parts;
+    for (const auto &[surface, name] : names)
+        if (surfaces.testFlag(surface))
+            parts << QLatin1String(name);
+    return parts.join(QLatin1Char('/'));
 }
 
 bool isFullDenture(int material)

@@ -71,6 +71,9 @@ Surfaces surfacesOf(int graphic, const QString &surfaceInfo = {});
 // The surfaces named in a stored surface text.
 Surfaces surfacesFromText(const QString &surfaceInfo);
 
+// The surfaces as a chart row keeps them ("Mesial/Occlusal/Distal").
+QString surfaceText(Surfaces surfaces);
+
 // Full dentures are drawn apart from partial ones.
 bool isFullDenture(int material);
 

@@ -385,6 +385,9 @@ private:
     void sealant(const QColor &c)
     {
         inOcclusalSpace([&] {
+            m_p.setPen(Qt::NoPen);
+            m_p.setBrush(QBrush(withAlpha(c, 45)));
+            m_p.drawPolygon(surfacePolygon(Surface::Occlusal, occlusalOf(m_tooth.position)));
             m_p.setPen(cosmetic(c, 2.2));
             m_p.setBrush(Qt::NoBrush);
             QPolygonF zigzag;
@@ -668,6 +671,8 @@ void paintTooth(QPainter &painter, const ToothFrame &frame, const ToothDrawing &
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // A tooth that has not come through, or has over-erupted, stays in its own place.
+    painter.setClipRect(frame.side.united(frame.occlusal), Qt::IntersectClip);
     Painter(painter, frame, tooth).paint();
     painter.restore();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "chart/ChartCourse.h"
+
+#include <QDialog>
+
+class QTableWidget;
+
+namespace kest::shell { struct Services; }
+
+namespace kest::chart {
+
+// "frmInsertFullPerio" ("Insert Full Perio into Chart"): brings one of the
+// patient's examinations (from the full periodontal charting program) into
+// the chart on show.
+class InsertFullPerioWindow : public QDialog {
+    Q_OBJECT
+public:
+    InsertFullPerioWindow(shell::Services &services, const ChartCourse &target, QWidget *parent = nullptr);
+
+    void insert(int row);
+
+private:
+    shell::Services &m_services;
+    const ChartCourse &m_target;
+    QTableWidget *m_exams;
+};
+
+} // namespace kest::chart

@@ -1,0 +1,98 @@
+#include "chart/ui/PerioWindow.h"
+
+#include "core/DateText.h"
+#include "platform/Clock.h"
+#include "shell/Services.h"
+#include "shell/ui/DatabaseErrors.h"
+
+#include <QDialogButtonBox>
+#include <algorithm>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kest::chart {
+
+PerioWindow::PerioWindow(shell::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent)
+    : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("frmPerio"));
+    setWindowTitle(QStringLiteral("Current Perio Tooth"));
+    shell::guarded(services, QStringLiteral("perio"), [&] { m_tooth = loadPerioTooth(services.db, course, tooth); });
+    if (m_tooth.tooth.isEmpty()) {
+        m_tooth.tooth = tooth;
+        m_tooth.chart = course.id;
+        m_tooth.patient = course.patient;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Tooth %1   %2").arg(tooth, m_tooth.created.isValid()
+                                                                              ? toDisplayDate(m_tooth.created.date())
+                                                                              : QStringLiteral("(new)")),
+                                 this));
+    auto *grid = new QGridLayout;
+    const char *rows[] = {"Buccal", "Lingual"};
+    for (int site = 0; site < 6; ++site) {
+        if (site % 3 == 0)
+            grid->addWidget(new QLabel(QLatin1String(rows[site / 3]), this), site / 3, 0);
+        auto *value = new QLineEdit(m_tooth.sites[size_t(site)], this);
+        value->setObjectName(QStringLiteral("Sector%1").arg(site + 1));
+        value->setMaxLength(3);
+        value->setFixedWidth(44);
+        value->setAlignment(Qt::AlignCenter);
+        auto *marker = new QToolButton(this);
+        marker->setObjectName(QStringLiteral("SColor%1").arg(site + 1));
+        marker->setToolTip(QStringLiteral("Bleeding on probing"));
+        marker->setCheckable(true);
+        marker->setChecked(m_tooth.markers[size_t(site)] != 0);
+        connect(marker, &QToolButton::clicked, this, [this, site] {
+            m_tooth.markers[size_t(site)] = toggledMarker(m_tooth.markers[size_t(site)]);
+            showMarker(site);
+        });
+        m_sites[size_t(site)] = value;
+        m_markers[size_t(site)] = marker;
+        showMarker(site);
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(value);
+        cell->addWidget(marker);
+        grid->addLayout(cell, site / 3, 1 + site % 3);
+    }
+    layout->addLayout(grid);
+    layout->addWidget(new QLabel(QStringLiteral("&Notes"), this));
+    m_notes = new QPlainTextEdit(m_tooth.notes, this);
+    m_notes->setObjectName(QStringLiteral("Notes"));
+    layout->addWidget(m_notes);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void PerioWindow::showMarker(int site)
+{
+    const bool marked = m_tooth.markers[size_t(site)] != 0;
+    m_markers[size_t(site)]->setChecked(marked);
+    m_markers[size_t(site)]->setText(marked ? QStringLiteral("B") : QStringLiteral("-"));
+    m_sites[size_t(site)]->setStyleSheet(marked ? QStringLiteral("background: #ffcdd2; color: #b71c1c;") : QString());
+}
+
+void PerioWindow::done(int result)
+{
+    for (int site = 0; site < 6; ++site)
+        m_tooth.sites[size_t(site)] = m_sites[size_t(site)]->text().trimmed();
+    m_tooth.notes = m_notes->toPlainText();
+    const bool nothingTyped = std::all_of(m_tooth.sites.begin(), m_tooth.sites.end(), [](const QString &s) { return s.isEmpty(); })
+        && std::all_of(m_tooth.markers.begin(), m_tooth.markers.end(), [](int m) { return m == 0; })
+        && m_tooth.notes.trimmed().isEmpty();
+    // An untouched new record is not an examination.
+    if (m_tooth.id == 0 && nothingTyped) {
+        QDialog::done(result);
+        return;
+    }
+    shell::guarded(m_services, QStringLiteral("perio"),
+                   [&] { savePerioTooth(m_services.db, m_tooth, m_services.clock.now()); });
+    QDialog::done(result);
+}
+
+} // namespace kest::chart

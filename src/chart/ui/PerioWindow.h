@@ -1,0 +1,35 @@
+#pragma once
+
+#include "chart/Perio.h"
+
+#include <QDialog>
+#include <array>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace kest::shell { struct Services; }
+
+namespace kest::chart {
+
+// "frmPerio" ("Current Perio Tooth"): the six probing sites of one tooth,
+// each with its bleeding marker, and notes. Closing stores the record.
+class PerioWindow : public QDialog {
+    Q_OBJECT
+public:
+    PerioWindow(shell::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent = nullptr);
+
+    void done(int result) override;
+
+private:
+    void showMarker(int site);
+
+    shell::Services &m_services;
+    PerioTooth m_tooth;
+    std::array<QLineEdit *, 6> m_sites{};
+    std::array<QToolButton *, 6> m_markers{};
+    QPlainTextEdit *m_notes;
+};
+
+} // namespace kest::chart

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QTableWidget;
+
+namespace kest::shell { struct Services; }
+
+namespace kest::chart {
+
+// "frmTreatmentCodeList": the course's items with their code, text, charge
+// and tooth; the fee and charge of a line can be changed.
+class TreatmentCodeListWindow : public QDialog {
+    Q_OBJECT
+public:
+    TreatmentCodeListWindow(shell::Services &services, int course, QWidget *parent = nullptr);
+
+    // Sets the fee and charge of the selected line, as its button does.
+    void updateSelected();
+
+private:
+    void fill();
+
+    shell::Services &m_services;
+    int m_course;
+    QTableWidget *m_table;
+    QLineEdit *m_fee;
+    QLineEdit *m_charge;
+};
+
+} // namespace kest::chart
