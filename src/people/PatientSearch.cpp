@@ -15,10 +15,13 @@ const QString ByName = QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Payrol
 
 db::ResultSet surnameContains(db::Database &db, const QString &text)
 {
-    // Only columns of the Surname index, which the server then scans in this
-    // order instead of reading and sorting the wide rows.
-    return db.query(QStringLiteral("SELECT `Payroll ID`, `Title`, `Forenames`, `Surname`, `Date of Birth`, `Address1` "
-                                   "FROM `Employee Data` WHERE INSTR(`Surname`, ?) <> 0")
+    // The text is looked for once per distinct surname (a loose scan of the
+    // Surname index), then the patients of the surnames found are read by index:
+    // far fewer rows than testing every patient.
+    return db.query(QStringLiteral("SELECT e.`Payroll ID`, e.`Title`, e.`Forenames`, e.`Surname`, e.`Date of Birth`, "
+                                   "e.`Address1` FROM (SELECT `Surname` FROM `Employee Data` "
+                                   "WHERE INSTR(`Surname`, ?) <> 0 GROUP BY `Surname`) AS found "
+                                   "INNER JOIN `Employee Data` AS e ON e.`Surname` = found.`Surname`")
                         + ByName,
                     {text});
 }
