@@ -6,16 +6,15 @@
 --   children under 12 keep their second molars marked as coming through;
 --   each open course has its BPE, some also a periodontal examination;
 --   the practice's own password (for removing a whole chart) is "admin".
--- More charted items: children under 12 have fissure sealants (done last year,
--- planned now), a filling planned on a milk molar and a milk tooth taken out;
+-- More charted items: children under 12 have a fissure sealant (done last year,
+-- another planned now), a filling planned on a milk molar and a milk tooth taken out;
 -- adults with a root canal planned have had a filling done and a wisdom tooth
 -- to come out.
 
 CREATE TEMPORARY TABLE demo_chart_plan (
   child INT, done INT, col VARCHAR(3), tooth VARCHAR(2), graphic INT, code VARCHAR(10), mark VARCHAR(1));
 INSERT INTO demo_chart_plan VALUES
-  (1, 1, 'LL6', '36', 1601, '1801', 'X'), (1, 1, 'LR6', '46', 1601, '1801', 'X'),
-  (1, 0, 'UR6', '16', 1601, '1801', 'P'), (1, 0, 'UL6', '26', 1601, '1801', 'P'),
+  (1, 1, 'LL6', '36', 1601, '1801', 'X'), (1, 0, 'UR6', '16', 1601, '1801', 'P'),
   (1, 0, 'LR5', '85', 1001, '1431', 'P'), (1, 0, 'LL4', '74', 1801, '2101', 'X'),
   (0, 0, 'LR7', '47', 1102, '1426', 'X'), (0, 0, 'UR8', '18', 1801, '2101', 'P');
 CREATE TEMPORARY TABLE demo_chart_items AS
@@ -41,13 +40,12 @@ FROM demo_chart_items ORDER BY course, code, tooth;
 INSERT INTO Treatment (DummyIndex, `FP17B HeaderIndex`, graphicidx, TreatmentCode, Tooth, Type, qty,
   TeethNotationCount, CompletedTeethNotationCount, `Dentist Fee`, `Patient Charges`, `Full Dentist Fee`,
   `Full Patient Charges`, FreeBees, `On Sheet`, Status, DateCreated, CompletionDate, `Code Description`,
-  `Short Msg`, deciduous, UR6, UL6, LL6, LR6, LR5, LL4, LR7, UR8)
+  `Short Msg`, deciduous, UR6, LL6, LR5, LL4, LR7, UR8)
 SELECT course, MAX(form), graphic, code, '', '0', COUNT(*), COUNT(*), SUM(mark = 'X'), MAX(unit_fee) * COUNT(*),
   MAX(unit_charge) * COUNT(*), MAX(unit_fee) * COUNT(*), MAX(unit_charge) * COUNT(*), 0, 0, MIN(status),
   MAX(created), IF(MIN(mark) = 'X', MAX(created), NULL), MAX(short_code), MAX(short_code),
   MAX(IF(LEFT(tooth, 1) > '4', -1, 0)),
-  MAX(IF(col = 'UR6', CONCAT(tooth, mark), NULL)), MAX(IF(col = 'UL6', CONCAT(tooth, mark), NULL)),
-  MAX(IF(col = 'LL6', CONCAT(tooth, mark), NULL)), MAX(IF(col = 'LR6', CONCAT(tooth, mark), NULL)),
+  MAX(IF(col = 'UR6', CONCAT(tooth, mark), NULL)), MAX(IF(col = 'LL6', CONCAT(tooth, mark), NULL)),
   MAX(IF(col = 'LR5', CONCAT(tooth, mark), NULL)), MAX(IF(col = 'LL4', CONCAT(tooth, mark), NULL)),
   MAX(IF(col = 'LR7', CONCAT(tooth, mark), NULL)), MAX(IF(col = 'UR8', CONCAT(tooth, mark), NULL))
 FROM demo_chart_items GROUP BY course, code, graphic ORDER BY course, code;

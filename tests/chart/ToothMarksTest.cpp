@@ -51,6 +51,14 @@ private slots:
         QCOMPARE(mark.surfaces, surfaces);
     }
 
+    void surfacesAreKeptAsTextTheChartReadsBack()
+    {
+        const Surfaces mod = surfacesOf(13);
+        QCOMPARE(surfaceText(mod), QStringLiteral("Mesial/Occlusal/Distal"));
+        QCOMPARE(surfacesFromText(surfaceText(mod)), mod);
+        QCOMPARE(surfacesFromText(QStringLiteral("Buccal / Labial")), Surfaces(Surface::Buccal));
+    }
+
     void aToothIsTakenAwayOnlyWhenItIsGone()
     {
         QVERIFY(!replacesTooth(makeMark(18, 1, MarkState::Planned)));

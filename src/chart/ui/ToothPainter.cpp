@@ -671,8 +671,11 @@ void paintTooth(QPainter &painter, const ToothFrame &frame, const ToothDrawing &
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // A tooth that has not come through, or has over-erupted, stays in its own place.
-    painter.setClipRect(frame.side.united(frame.occlusal), Qt::IntersectClip);
+    // A tooth that has not come through, or has over-erupted, stays within its
+    // own bands; sideways a bridge bar reaches its neighbours.
+    const QRectF bands = frame.side.united(frame.occlusal);
+    painter.setClipRect(QRectF(bands.left() - bands.width(), bands.top(), 3 * bands.width(), bands.height()),
+                        Qt::IntersectClip);
     Painter(painter, frame, tooth).paint();
     painter.restore();
 }
