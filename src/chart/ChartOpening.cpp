@@ -64,6 +64,14 @@ qint64 prepareChart(const shell::Services &services)
     return shell::getGlobalNumber(services.db, item);
 }
 
+std::map<int, QString> chartInstructions(db::Database &db)
+{
+    std::map<int, QString> instructions;
+    for (const db::Row row : db.query(u"SELECT `GraphicNu`, `Materal`, `Instructions` FROM ChartIndex"))
+        instructions[TreatmentIndex{row.int32(u"GraphicNu"), row.int32(u"Materal")}.value()] = row.text(u"Instructions");
+    return instructions;
+}
+
 ChartPicture chartPicture(const std::vector<ChartRow> &courseRows, const std::vector<ChartRow> &historyRows)
 {
     ChartPicture picture;

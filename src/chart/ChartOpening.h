@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+namespace kest::db { class Database; }
 namespace kest::shell { struct Services; }
 
 // What happens when a chart opens, and how its stored rows become pictures.
@@ -17,6 +18,10 @@ namespace kest::chart {
 // and answers it. A non-zero value puts the other filling shapes on the
 // chart's own palette.
 qint64 prepareChart(const shell::Services &services);
+
+// What the working chart index says of each graphic in each material
+// (`Instructions`), by treatment index value: the palette's captions.
+std::map<int, QString> chartInstructions(db::Database &db);
 
 // The pictures of every tooth: the course's rows planned or completed, the
 // earlier courses' completed rows as history.

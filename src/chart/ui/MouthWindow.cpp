@@ -273,13 +273,18 @@ QToolButton *MouthWindow::paletteButton(int graphic, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("Graphic%1").arg(graphic));
-    QPixmap picture(40, 34);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintGraphicIcon(painter, QRectF(1, 1, 38, 32), graphic, 1);
-    painter.end();
-    button->setIcon(QIcon(picture));
-    button->setIconSize(picture.size());
+    // The pictures never change: drawn once for every chart opened.
+    static QHash<int, QIcon> icons;
+    if (!icons.contains(graphic)) {
+        QPixmap picture(40, 34);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paintGraphicIcon(painter, QRectF(1, 1, 38, 32), graphic, 1);
+        painter.end();
+        icons.insert(graphic, QIcon(picture));
+    }
+    button->setIcon(icons.value(graphic));
+    button->setIconSize(QSize(40, 34));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setAutoRaise(false);
@@ -441,12 +446,13 @@ QWidget *MouthWindow::buildBottomBar()
 void MouthWindow::refreshPaletteTips()
 {
     guard([&] {
+        const std::map<int, QString> instructions = chartInstructions(m_services.db);
         for (auto &[graphic, button] : m_palette) {
-            const auto entry = chartIndexEntry(m_services.db, {graphic, markKindOf(graphic) == MarkKind::Filling
-                                                                            ? m_state.material
-                                                                            : 1});
-            const QString text = entry && !entry->instructions.isEmpty() ? entry->instructions
-                                                                         : QStringLiteral("Graphic %1").arg(graphic);
+            const TreatmentIndex index{graphic, markKindOf(graphic) == MarkKind::Filling ? m_state.material : 1};
+            const auto found = instructions.find(index.value());
+            const QString text = found != instructions.end() && !found->second.isEmpty()
+                ? found->second
+                : QStringLiteral("Graphic %1").arg(graphic);
             button->setToolTip(text);
             // The caption: what the practice's chart index says, up to its first comma.
             const QString caption = text.section(QLatin1Char(','), 0, 0).section(QLatin1Char('('), 0, 0).trimmed();
