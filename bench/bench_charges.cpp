@@ -3,24 +3,14 @@
 //   reading the course's items, their band, the whole course charge (items,
 //   exemption, capitation, cap) and the remission code of the claim form.
 // Usage: bench_charges (QT_QPA_PLATFORM=offscreen without a display).
+#include "BenchSupport.h"
 #include "claims/Charges.h"
 #include "claims/ChargesRemission.h"
 #include "claims/ClaimForm.h"
 #include "db/Database.h"
-#include "db/DiagnosticLog.h"
-#include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/HttpClient.h"
-#include "platform/SystemInfo.h"
-#include "platform/ui/MessageBoxPrompter.h"
-#include "shell/PracticeInstaller.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -64,25 +54,10 @@ void addItems(db::Database &db, int course, int form)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    db::ConnectionOptions options;
-    options.dataDir = folder.path();
-    options.createDatabase = true;
-    auto database = db::Database::open(options);
-    db::Database &db = *database;
-    shell::installPracticeDatabase(db);
-    shell::loadDemoPractice(db);
-
-    shell::WorkstationSettings workstation(folder.filePath(QStringLiteral("kestsysconfig.json")));
-    platform::MessageBoxPrompter prompter;
-    platform::SystemClock clock;
-    platform::QtDesktop desktop;
-    platform::QtHttpClient http;
-    platform::HostSystemInfo system;
-    db::DiagnosticLog log;
-    shell::Session session;
-    session.region = 1;
-    shell::Services services{db, workstation, prompter, clock, desktop, http, system, log, session};
+    auto practice = std::make_unique<bench::BenchPractice>(bench::BenchPractice::Content::Demo);
+    practice->session.region = 1;
+    db::Database &db = *practice->db;
+    const shell::Services &services = practice->services;
 
     const claims::ClaimForm form = *claims::loadClaimForm(db, Patient);
     const int course = int(form.number(QStringLiteral("CurrentTmntHdrIndex")));
@@ -96,7 +71,7 @@ int main(int argc, char *argv[])
     std::printf("remission code of the claim form:  %7.3f ms\n",
                 time([&] { claims::setRemissionCode(services, form.id()); }));
 
-    database.reset();
+    practice.reset();
     db::shutdownEmbeddedServer();
     return 0;
 }
