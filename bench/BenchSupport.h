@@ -15,6 +15,7 @@
 #include "shell/Session.h"
 #include "shell/WorkstationSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -44,8 +45,10 @@ private:
 };
 
 // A new practice database (tables and reference data; with the demo practice
-// on request) and the services over it. Destroy it before
-// db::shutdownEmbeddedServer().
+// on request) and the services over it: on the embedded server in a temporary
+// folder, or, when KEST_BENCH_SERVER_SOCKET names a MariaDB server's socket,
+// in a database of its own on that server (dropped again at the end).
+// Destroy it before db::shutdownEmbeddedServer().
 struct BenchPractice {
     enum class Content { Practice, Demo };
 
@@ -55,6 +58,12 @@ struct BenchPractice {
         shell::installPracticeDatabase(*db);
         if (content == Content::Demo)
             shell::loadDemoPractice(*db);
+    }
+
+    ~BenchPractice()
+    {
+        if (!db->isEmbedded())
+            db->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::quoteIdentifier(db->databaseName()));
     }
 
     QTemporaryDir folder;
@@ -73,6 +82,18 @@ private:
     static std::unique_ptr<db::Database> open(const QTemporaryDir &folder)
     {
         db::ConnectionOptions options;
+        const QString socket = qEnvironmentVariable("KEST_BENCH_SERVER_SOCKET");
+        if (!socket.isEmpty()) {
+            static int counter = 0;
+            options.mode = db::ConnectionOptions::Mode::Server;
+            options.socket = socket;
+            options.host = QStringLiteral("localhost");
+            options.user = qEnvironmentVariable("KEST_BENCH_SERVER_USER", QStringLiteral("root"));
+            options.database =
+                QStringLiteral("kest_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+            options.createDatabase = true;
+            return db::Database::open(options);
+        }
         options.mode = db::ConnectionOptions::Mode::Embedded;
         options.dataDir = folder.filePath(QStringLiteral("db"));
         QDir().mkpath(options.dataDir);
