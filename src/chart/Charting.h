@@ -69,8 +69,9 @@ PressOutcome chartCustomItem(const shell::Services &services, const ChartState &
                              CustomStatus status);
 
 // Prepares the connection for charting a course in a mode: the working chart
-// index (adult or child) and the working fee scale of the course's fee year
-// (NHS, or the patient's private list).
+// index (adult or child) and the working fee scale of the fee year of the
+// course's fee date (NHS, or the patient's private list), the same copy the
+// claim form builds for the course.
 void prepareCharting(const shell::Services &services, const ChartState &state);
 
 } // namespace kest::chart
