@@ -96,9 +96,11 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     auto *left = new QVBoxLayout;
     left->addWidget(dentistGroup());
     left->addWidget(typeOfClaimGroup());
-    left->addWidget(datesGroup());
-    left->addWidget(chargesGroup());
     left->addStretch();
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(datesGroup());
+    middle->addWidget(chargesGroup());
+    middle->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(exemptionsGroup());
     right->addWidget(otherEntriesGroup());
@@ -106,6 +108,7 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     auto *columns = new QHBoxLayout;
     columns->setSpacing(14);
     columns->addLayout(left, 1);
+    columns->addLayout(middle, 1);
     columns->addLayout(right, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -115,6 +118,8 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     layout->addLayout(columns, 1);
     layout->addWidget(buttonRow());
     takeForm(std::move(form));
+    // Its smallest size fits a 1366 x 768 screen; the three columns would ask for more.
+    resize(minimumSizeHint());
 }
 
 ClaimFormWindow *ClaimFormWindow::open(shell::Services &services, const shell::ModuleRegistry &modules, int patient,
@@ -314,10 +319,15 @@ void ClaimFormWindow::addPartialRemissionAmount(QGridLayout *grid, QWidget *pare
     amount->setPlaceholderText(QStringLiteral("Amount"));
     amount->setToolTip(QStringLiteral("The most the patient pays, when the HC3 certificate names an amount"));
     amount->setMaxLength(PartialAmountLength);
-    amount->setMaximumWidth(80);
+    amount->setFixedWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("9999.99__")));
     amount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2})?")), amount));
-    grid->addWidget(amount, row, column + 1);
+    grid->removeWidget(tick);
+    auto *line = new QHBoxLayout;
+    line->addWidget(tick);
+    line->addWidget(amount);
+    line->addStretch();
+    grid->addLayout(line, row, column);
     connect(amount, &QLineEdit::textEdited, this, [this, tick](const QString &text) {
         const QString typed = text.trimmed();
         const std::optional<Money> value = Money::parse(typed);
