@@ -458,6 +458,23 @@ void addToClaimLine(const shell::Services &services, const TypedItem &item)
     storeClaimLine(services, *line, item.fees);
 }
 
+// The type refresh after items of a code were added or changed: the course's
+// items of the code take the type of the code in the working fee scale, or,
+// when the scale lacks the code, become private unless they are NHS.
+void refreshCodeTypes(db::Database &db, int course, const QString &code, const CodeFees &fees)
+{
+    for (const ItemTable table : {ItemTable::Treatment, ItemTable::TreatmentNew}) {
+        if (fees.rows.empty())
+            db.exec(QStringLiteral("UPDATE %1 SET Type = '1' WHERE DummyIndex = ? AND TreatmentCode = ? AND Type <> '0'")
+                        .arg(tableName(table)),
+                    {course, code});
+        else
+            db.exec(QStringLiteral("UPDATE %1 SET Type = ? WHERE DummyIndex = ? AND TreatmentCode = ?")
+                        .arg(tableName(table)),
+                    {fees.rows.front().type, course, code});
+    }
+}
+
 // The teeth-count rules run whenever a code is added.
 void applyTeethCountRules(db::Database &db, int course)
 {
@@ -526,7 +543,7 @@ AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry)
     addToItemRow(services, item);
     addToClaimLine(services, item);
     applyTeethCountRules(db, entry.course);
-    refreshItemTypes(db, entry.course);
+    refreshCodeTypes(db, entry.course, code, fees);
     transaction.commit();
     return AddResult::Added;
 }
@@ -540,7 +557,7 @@ std::optional<ChartOutcome> chartItem(const shell::Services &services, const Cha
     ChartOutcome outcome;
     outcome.step = toggleItemRow(services, click, context);
     outcome.teethEntry = syncClaimLine(services, click, context, outcome.step);
-    refreshItemTypes(services.db, click.course);
+    refreshCodeTypes(services.db, click.course, context.code, context.fees);
     transaction.commit();
     return outcome;
 }
@@ -639,7 +656,7 @@ bool setItemQuantity(const shell::Services &services, int itemId, const QString 
             recountLine(services, *line, chartedUnits(db, course, graphic, code, freeItem), count, fees);
         }
     }
-    refreshItemTypes(db, course);
+    refreshCodeTypes(db, course, code, fees);
     transaction.commit();
     return true;
 }

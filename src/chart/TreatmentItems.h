@@ -73,8 +73,8 @@ enum class AddResult {
 //     Treatment by its teeth when it has some, else by its quantity;
 //  9. a free item's charge is 0.
 // Afterwards the course's TreatmentNew rows with no teeth count or no code go,
-// 1421, 1426 and 1431 count one tooth and the course's item types are
-// refreshed. The rows found are locked while they change.
+// 1421, 1426 and 1431 count one tooth and the types of the course's items of
+// the code are refreshed. The rows found are locked while they change.
 // A tooth that is not a two-digit tooth number throws std::invalid_argument.
 AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry);
 
@@ -106,7 +106,8 @@ struct ChartOutcome {
 };
 
 // One click of a graphic on a tooth: toggleChartedItem then syncChartedItem,
-// then the course's item types refreshed, in one transaction. Nothing happens
+// then the types of the course's items of the code refreshed, in one
+// transaction. Nothing happens
 // (nullopt) unless the code is a fee-scale code (not empty, "-1" or "-2"). The
 // tooth number of the items is deciduous for positions 1 to 5 when the child
 // option is ticked or the patient is under 18 on the course date
@@ -151,8 +152,8 @@ void removeCode(db::Database &db, int course, const QString &code);
 // The quantity typed for a TreatmentNew item on the chart's item list: a whole
 // number from 1 to 999, else the user is told "Invalid Quantity" and nothing
 // changes. The item and its claim line take the new quantity and are repriced,
-// and the course's item types refreshed. False when refused or when there is
-// no such item.
+// and the types of the course's items of the code refreshed. False when
+// refused or when there is no such item.
 bool setItemQuantity(const shell::Services &services, int itemId, const QString &typed);
 
 // The number of TreatmentNew rows of the code in the course.
@@ -160,7 +161,8 @@ int countOfCode(db::Database &db, int course, const QString &code);
 
 // Sets the Type of the course's items from the working fee scale: anything
 // that is not NHS ("0") becomes private ("1"), then each item takes its code's
-// Type. Adding, charting and changing items run it.
+// Type. Tidying runs it; adding, charting and changing items do the same for
+// the items of their code.
 void refreshItemTypes(db::Database &db, int course);
 
 // The clean-up run when a claim or chart screen of the course is saved or

@@ -344,11 +344,11 @@ private slots:
         QCOMPARE(claimLines().front().type, QStringLiteral("1"));
         for (const char *table : {"Treatment", "TreatmentNew"})
             db().exec(QStringLiteral("UPDATE %1 SET Type = '7'").arg(QLatin1String(table)));
-        f->add(course(), "0101");
-        for (const auto &rows : {newRows(), claimLines()}) {
-            QCOMPARE(rows.front().type, QStringLiteral("1"));
-            QCOMPARE(rows.back().type, QStringLiteral("0"));
-        }
+        f->add(course(), "PFA", "26");
+        QCOMPARE(newRows().size(), size_t(2));
+        for (const auto &rows : {newRows(), claimLines()})
+            for (const TreatmentItem &item : rows)
+                QCOMPARE(item.type, QStringLiteral("1"));
     }
 
     void fourOrMoreTeethDenturesCountAsTheirPair()
