@@ -649,6 +649,7 @@ bool setItemQuantity(const shell::Services &services, int itemId, const QString 
     if (std::optional<ClaimLine> line = findClaimLine(db, course, code, freeItem, graphic)) {
         const ChartItemCount count =
             graphic ? chartCountFor(db, TreatmentIndex::fromValue(graphic), code) : ChartItemCount::ByTooth;
+        // A typed line, or one counted by teeth, takes the difference in quantity.
         if (count == ChartItemCount::ByTooth) {
             line->quantity += quantity - item.int32(u"qty");
             storeClaimLine(services, *line, fees);
