@@ -141,7 +141,7 @@ QString MainMenu::open()
     db::recreateSwitchboardItems(db);
     db.exec(u"INSERT INTO tblSwitchboardItems SELECT tblSwitchboardItemsFull.* FROM tblSwitchboardItemsFull");
     WorkstationSettings &ws = m_services.workstation;
-    m_services.session.region = payrollIdOf(ws.getLocalText(QStringLiteral("Region")));
+    m_services.session.region = ws.region();
     const QString flag = QStringLiteral("SubmissionOnlyFlg");
     if (!ws.hasItem(flag))
         ws.putLocalSetting(flag, QStringLiteral("Used for Course Estimate Submission only Flag"), 1);
