@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "shell/Login.h"
 #include "shell/PracticeSettings.h"
+#include "shell/PracticeTables.h"
 #include "shell/ProgramVersion.h"
 #include "shell/Services.h"
 #include "shell/Session.h"
@@ -367,8 +368,9 @@ void MainMenu::startClinicalNotes(int patient)
 
 void MainMenu::dropTableOnRequest(const QString &argument)
 {
-    // Outside input never reaches statement text: only the name of an existing
-    // table, written plainly, is dropped, quoted as a name.
+    // Sibling programs drop their own scratch tables this way. Outside input
+    // never reaches statement text: only an existing table, named plainly and
+    // not one of the practice's own, is dropped, quoted as a name.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_$]+( [A-Za-z0-9_$]+)*$"));
     const QString name = argument.trimmed();
     db::Database &db = m_services.db;
@@ -376,6 +378,10 @@ void MainMenu::dropTableOnRequest(const QString &argument)
     try {
         if (!plainName.match(name).hasMatch() || name.size() > 64 || !db::tableExistsQuietly(db, name)) {
             m_services.log.write(where, QStringLiteral("D1 refused: \"%1\" is not a table of this database").arg(argument));
+            return;
+        }
+        if (isPracticeTable(name)) {
+            m_services.log.write(where, QStringLiteral("D1 refused: \"%1\" is a table of the practice database").arg(name));
             return;
         }
         db.exec(QStringLiteral("DROP TABLE ") + db::quoteIdentifier(name));
