@@ -242,11 +242,11 @@ void logModuleUse(Services &services, int payrollId, const QString &module)
             {payrollId, getEmployeeName(db, payrollId), module, level, row.int32(u"id")});
 }
 
-void tidyWorkstationRows(Services &services)
+void tidyWorkstationRows(Services &services, bool askAboutMessages)
 {
     db::Database &db = services.db;
     const QString computer = services.system.computerName();
-    if (db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Module` = ?", {computer}) > 0
+    if (askAboutMessages && db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Module` = ?", {computer}) > 0
         && !services.prompter.askYesNo(QStringLiteral("You have undeleted popup messages. Do you wish to keep them for later"),
                                        QStringLiteral("Unread Popup messages")))
         db.exec(u"DELETE FROM `tblLogManager` WHERE `Module` = ?", {computer});

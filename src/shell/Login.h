@@ -39,8 +39,8 @@ QString getEmployeeName(db::Database &db, int payrollId);
 // Records what the user is doing in the shared log, and offers the user's popup message.
 void logModuleUse(Services &services, int payrollId, const QString &module);
 // This workstation's rows of the shared log: offers to keep its unread popup
-// messages, then removes its own row.
-void tidyWorkstationRows(Services &services);
+// messages (kept when not asked), then removes its own row.
+void tidyWorkstationRows(Services &services, bool askAboutMessages = true);
 // When the login window opens: nobody is logged in here any more.
 void forgetPreviousLogin(Services &services);
 
