@@ -78,6 +78,7 @@ bool loadDemoPractice(db::Database &db)
     for (const QString &file : files)
         if (!setsUpThePractice(file))
             applyOnce(db, file);
+    addDemoFeeYears(db);
     return true;
 }
 
