@@ -66,6 +66,23 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("diagnostic.log")});
     }
 
+    void initMakesNoPracticeWhereTheLinkCannotBeRead()
+    {
+        QTemporaryDir folder;
+        QFile settings(folder.filePath(QStringLiteral("kestsysconfig.json")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[{\"Item\": \"ServerDB\", \"textvalue\": \"surgery-se");
+        settings.close();
+        QProcess admin;
+        admin.setProcessEnvironment(environmentFor(folder.path()));
+        admin.start(QStringLiteral(KEST_ADMIN), {QStringLiteral("init")});
+        QVERIFY(admin.waitForFinished(30000));
+        QCOMPARE(admin.exitCode(), 1);
+        QVERIFY(admin.readAllStandardError().contains("cannot be read"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("kestsysconfig.json")});
+    }
+
     void aSessionEndingWithAQuestionOpenEndsTheProgramInOrder()
     {
         QTemporaryDir folder;
