@@ -16,6 +16,7 @@ namespace kest::chart {
 namespace {
 
 const QString LogPlace = QStringLiteral("LoadFeeScale");
+constexpr int WelshRegion = 6;
 
 void tellYearMissing(const shell::Services &services, int feeYear, bool wales, int course)
 {
@@ -96,7 +97,7 @@ QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse)
 
 bool usesWelshFees(const shell::WorkstationSettings &workstation)
 {
-    return workstation.getLocalText(QStringLiteral("Region")).trimmed() == QLatin1String("6");
+    return workstation.region() == WelshRegion;
 }
 
 QString feeYearTable(int feeYear, bool wales)

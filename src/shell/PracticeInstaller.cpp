@@ -3,7 +3,6 @@
 #include "db/Database.h"
 #include "db/SqlScript.h"
 #include "db/Schema.h"
-#include "platform/Prompter.h"
 #include "shell/DemoPractice.h"
 #include "shell/PracticeConnection.h"
 #include "shell/WorkstationSettings.h"
@@ -79,6 +78,7 @@ bool loadDemoPractice(db::Database &db)
     for (const QString &file : files)
         if (!setsUpThePractice(file))
             applyOnce(db, file);
+    addDemoFeeYears(db);
     return true;
 }
 
@@ -96,29 +96,6 @@ bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
         rows.push_back(item);
     }
     return settings.replaceAll(rows);
-}
-
-bool offerToRebuildWorkstationSettings(db::Database &db, platform::Prompter &prompter, WorkstationSettings &settings)
-{
-    if (settings.fileState() != WorkstationSettings::FileState::Unreadable)
-        return false;
-    const QString path = QDir::toNativeSeparators(settings.path());
-    if (!prompter.askYesNo(QStringLiteral("The workstation settings file %1 cannot be read.\n\n"
-                                          "Rebuild it from the practice's default settings? "
-                                          "The unreadable file will be kept beside it.")
-                               .arg(path),
-                           QStringLiteral("Workstation settings"), platform::PromptIcon::Warning))
-        return false;
-    const QString kept = settings.keepBrokenFile();
-    if (kept.isEmpty() || !createWorkstationSettings(db, settings)) {
-        prompter.inform(QStringLiteral("The workstation settings file %1 could not be rebuilt.").arg(path),
-                        QStringLiteral("Workstation settings"), platform::PromptIcon::Warning);
-        return false;
-    }
-    prompter.inform(QStringLiteral("The workstation settings were rebuilt. The unreadable file was kept as %1.")
-                        .arg(QDir::toNativeSeparators(kept)),
-                    QStringLiteral("Workstation settings"));
-    return true;
 }
 
 std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &settings, const QString &dataFolder)

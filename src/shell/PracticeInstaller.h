@@ -5,7 +5,6 @@
 #include <memory>
 
 namespace kest::db { class Database; }
-namespace kest::platform { class Prompter; }
 
 namespace kest::shell {
 
@@ -24,11 +23,6 @@ bool loadDemoPractice(db::Database &db);
 
 // Writes the workstation settings file from `tblSysConfig_default`.
 bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings);
-
-// When the workstation settings file cannot be read, says so and offers to
-// rebuild it from `tblSysConfig_default`; the unreadable file is kept beside
-// the new one. Answers whether the file was rebuilt.
-bool offerToRebuildWorkstationSettings(db::Database &db, platform::Prompter &prompter, WorkstationSettings &settings);
 
 // Opens the practice database this workstation is linked to. When the
 // workstation uses the embedded database and has never been set up, creates it

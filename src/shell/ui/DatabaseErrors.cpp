@@ -7,13 +7,36 @@
 
 namespace kest::shell {
 
+namespace {
+
+QString describeCaught()
+{
+    try {
+        throw;
+    } catch (const db::DbError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QStringLiteral("An unexpected error stopped this action: %1").arg(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return QStringLiteral("An unexpected error stopped this action.");
+    }
+}
+
+} // namespace
+
+void reportCaught(const db::DiagnosticLog &log, platform::Prompter &prompter, const QString &where)
+{
+    const QString text = describeCaught();
+    log.write(where, text);
+    prompter.inform(text, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+}
+
 void guarded(Services &services, const QString &where, const std::function<void()> &work)
 {
     try {
         work();
-    } catch (const db::DbError &e) {
-        services.log.write(where, e.message());
-        services.prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+    } catch (...) {
+        reportCaught(services.log, services.prompter, where);
     }
 }
 
