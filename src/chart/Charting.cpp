@@ -158,6 +158,11 @@ PressOutcome chartCustomItem(const shell::Services &services, const ChartState &
 void prepareCharting(const shell::Services &services, const ChartState &state)
 {
     loadChartSet(services.db, services.log, state.child);
+    loadChartFeeScale(services, state);
+}
+
+void loadChartFeeScale(const shell::Services &services, const ChartState &state)
+{
     if (state.mode == ChartMode::Nhs) {
         loadCourseFeeScale(services, state.course.id);
         return;

@@ -379,6 +379,23 @@ private slots:
         QCOMPARE(m_env->prompter.shown().size(), size_t(1));
     }
 
+    // Back at the front, the chart prices from its course's fee scale again,
+    // whatever another window built meanwhile.
+    void theChartRebuildsItsFeeScaleWhenItComesToTheFront()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const auto unitCharge = [&] {
+            return db().scalar(u"SELECT `Patient Charges` FROM FeeScales WHERE Code = '0101' ORDER BY id LIMIT 1");
+        };
+        const std::optional<QString> charged = unitCharge();
+        QVERIFY(charged);
+        db().exec(u"UPDATE FeeScales SET `Patient Charges` = 999"); // another year's copy, as far as the chart knows
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(m_window.get(), &activated);
+        QCOMPARE(unitCharge(), charged);
+    }
+
     void leavingOffersPatientNotes()
     {
         m_env->prompter.answerNo();

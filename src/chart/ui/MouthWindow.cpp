@@ -777,6 +777,14 @@ void MouthWindow::setChartMode(ChartMode mode)
     guard([&] { prepareCharting(m_services, m_state); });
 }
 
+void MouthWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Another window (the claim form) may have priced another course meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_state.course.id)
+        guard([&] { loadChartFeeScale(m_services, m_state); });
+}
+
 void MouthWindow::closeEvent(QCloseEvent *event)
 {
     if (m_services.prompter.askYesNo(QStringLiteral("Do you wish to add Patient Notes before leaving clinical Charting?"),
