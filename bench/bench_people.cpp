@@ -1,7 +1,7 @@
 // Figures for finding patients in a large practice (the demo practice with
 // 100,000 generated patients, as after `kest-admin demo --patients 100000`):
 //   the find-patient window's searches (surname, street, account) for several
-//   kinds of text, and the letter filter;
+//   kinds of text, each its count and first page, and the letter filter;
 //   the same surname searches once the surnames are as varied as a real
 //   practice's;
 //   the patient pick list: its model's first page, the widget opened with its
@@ -76,12 +76,20 @@ qint64 patientCount(db::Database &db)
     return db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'");
 }
 
+// What the find-patient window does for a search: the count and the first page.
+size_t search(db::Database &db, people::SearchBy by, const char *text)
+{
+    const std::unique_ptr<people::PeopleFound> found = people::findPeople(db, by, QString::fromUtf8(text));
+    found->nextPage();
+    return size_t(found->count());
+}
+
 void surnameSearches(db::Database &db, std::initializer_list<const char *> texts)
 {
     std::vector<double> wall, cpu;
     for (const char *text : texts) {
         size_t found = 0;
-        const Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Surname, QString::fromUtf8(text)).size(); });
+        const Timing t = time([&] { found = search(db, people::SearchBy::Surname, text); });
         wall.push_back(t.wallMs);
         cpu.push_back(t.cpuMs);
         std::printf("  %-10s %7zu found  %7.1f / %5.1f ms\n", text, found, t.wallMs, t.cpuMs);
@@ -93,14 +101,14 @@ void searches(db::Database &db)
 {
     std::printf("%lld patients; medians of %d runs, wall clock / processor time of the thread\n\n", patientCount(db), Runs);
     std::printf("surname search:\n");
-    surnameSearches(db, {"Smith", "son", "O'Neil", "ow", "zzq"});
+    surnameSearches(db, {"Smith", "son", "O'Neil", "O’Connor", "oconnor", "ow", "zzq"});
 
     size_t found = 0;
     for (const char *text : {"Mill Lane", "leeds", "zzq"}) {
-        const Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Street, QString::fromUtf8(text)).size(); }, 11);
+        const Timing t = time([&] { found = search(db, people::SearchBy::Street, text); }, 11);
         std::printf("street search \"%s\": %zu found, %.1f / %.1f ms\n", text, found, t.wallMs, t.cpuMs);
     }
-    const Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Account, QStringLiteral("54321")).size(); });
+    const Timing t = time([&] { found = search(db, people::SearchBy::Account, "54321"); });
     std::printf("account search: %zu found, %.2f / %.2f ms\n", found, t.wallMs, t.cpuMs);
     for (const char *prefix : {"S", "O'"}) {
         const Timing l = time([&] { found = people::surnamesStartingWith(db, QString::fromUtf8(prefix)).size(); }, 11);
