@@ -113,17 +113,18 @@ private:
 };
 
 // A scan of the narrow `Search Address` index (every address in lower case,
-// its lines apart), in its order; counted by a second scan only when the
-// first page is full, as a short one holds everything found.
+// its lines apart, as bytes: a comparison of bytes is the cheapest there
+// is), in its order; counted by a second scan only when the first page is
+// full, as a short one holds everything found.
 class StreetSearch final : public PeopleFound {
 public:
-    StreetSearch(db::Database &db, const QString &text) : m_db(db), m_text(text)
+    StreetSearch(db::Database &db, const QString &text) : m_db(db), m_pattern(containsPattern(text))
     {
         m_waiting = readPage();
         m_count = m_atEnd ? int(m_waiting->size())
                           : int(m_db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE ")
                                                        + Contains,
-                                                   {m_text}));
+                                                   {m_pattern}));
     }
 
     bool atEnd() const override { return !m_waiting && m_atEnd; }
@@ -139,11 +140,11 @@ public:
     }
 
 private:
-    static inline const QString Contains = QStringLiteral("INSTR(`Search Address`, LOWER(?)) <> 0");
+    static inline const QString Contains = QStringLiteral("`Search Address` LIKE LOWER(?) ESCAPE '!'");
 
     std::vector<PersonFound> readPage()
     {
-        db::Params params{m_text};
+        db::Params params{m_pattern};
         // Both bounds keep the scan a range of the index, so that the text is
         // tested in the index before any row is read.
         QString after = QStringLiteral(" AND `Search Address` >= ''");
@@ -177,7 +178,7 @@ private:
     };
 
     db::Database &m_db;
-    QString m_text;
+    QString m_pattern;
     std::optional<std::vector<PersonFound>> m_waiting; // the first page, read to learn the count
     bool m_atEnd = false;
     std::optional<Place> m_end;
