@@ -74,10 +74,6 @@ CREATE TABLE IF NOT EXISTS `tblSurnames` (
   PRIMARY KEY (`Surname`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
-INSERT INTO `tblSurnames` (`Surname`, `People`)
-  SELECT `Surname`, COUNT(*) FROM `Employee Data` WHERE `Surname` IS NOT NULL GROUP BY `Surname`
-  ON DUPLICATE KEY UPDATE `People` = VALUES(`People`);
-
 CREATE TRIGGER IF NOT EXISTS `Employee Data surname added` AFTER INSERT ON `Employee Data` FOR EACH ROW
   INSERT INTO `tblSurnames` (`Surname`, `People`) SELECT NEW.`Surname`, 1 FROM DUAL WHERE NEW.`Surname` IS NOT NULL
   ON DUPLICATE KEY UPDATE `People` = `People` + 1;
@@ -94,6 +90,11 @@ CREATE TRIGGER IF NOT EXISTS `Employee Data surname taken` AFTER UPDATE ON `Empl
   INSERT INTO `tblSurnames` (`Surname`, `People`) SELECT NEW.`Surname`, 1 FROM DUAL
   WHERE NEW.`Surname` IS NOT NULL AND NOT (OLD.`Surname` <=> NEW.`Surname`)
   ON DUPLICATE KEY UPDATE `People` = `People` + 1;
+
+-- The surnames of rows already there (the triggers count from here on).
+INSERT INTO `tblSurnames` (`Surname`, `People`)
+  SELECT `Surname`, COUNT(*) FROM `Employee Data` WHERE `Surname` IS NOT NULL GROUP BY `Surname`
+  ON DUPLICATE KEY UPDATE `People` = VALUES(`People`);
 
 CREATE TABLE IF NOT EXISTS `Staff` (
   `id` INT NOT NULL AUTO_INCREMENT,
