@@ -28,9 +28,10 @@ public:
 
     void setSearch(std::unique_ptr<PeopleFound> search)
     {
+        std::vector<PersonFound> firstPage = search->nextPage();
         beginResetModel();
         m_search = std::move(search);
-        m_people = m_search->nextPage();
+        m_people = std::move(firstPage);
         endResetModel();
     }
     bool canFetchMore(const QModelIndex &parent) const override
@@ -169,8 +170,9 @@ void SearchWindow::search()
             m_text->setFocus();
             return;
         }
-        m_count->setText(QStringLiteral("%1 found").arg(found->count()));
+        const int count = found->count();
         m_found->setSearch(std::move(found));
+        m_count->setText(QStringLiteral("%1 found").arg(count));
         m_results->scrollToTop();
     });
 }
