@@ -2,9 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "platform/Prompter.h"
 
-#include <QDir>
 
 namespace kest::db {
 
@@ -14,18 +12,6 @@ bool tableExistsQuietly(Database &db, const QString &table)
                                            "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = UPPER(?)"),
                             {table})
         > 0;
-}
-
-bool tableExists(Database &db, platform::Prompter &prompter, const QString &table)
-{
-    try {
-        return tableExistsQuietly(db, table);
-    } catch (const DbError &) {
-        prompter.inform(QStringLiteral("No Database found in current folder ") + QDir::currentPath()
-                            + QStringLiteral(" please Relink to Server"),
-                        {}, platform::PromptIcon::Information);
-        return false;
-    }
 }
 
 bool columnExists(Database &db, const QString &table, const QString &column)

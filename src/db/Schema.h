@@ -2,16 +2,11 @@
 
 #include <QString>
 
-namespace kest::platform { class Prompter; }
-
 namespace kest::db {
 
 class Database;
 
 // Whether the connection's database has this table, without regard to case.
-// A failure shows "No Database found in current folder ..." and answers false.
-bool tableExists(Database &db, platform::Prompter &prompter, const QString &table);
-// The same check without a user to tell (set-up tools, tests).
 bool tableExistsQuietly(Database &db, const QString &table);
 // Whether the table has a column of that name (any case); false on any error.
 bool columnExists(Database &db, const QString &table, const QString &column);

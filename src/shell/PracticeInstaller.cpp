@@ -4,8 +4,8 @@
 #include "db/SqlScript.h"
 #include "db/Schema.h"
 #include "shell/DemoPractice.h"
-#include "shell/PracticeConnection.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/PracticeConnection.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,11 +82,11 @@ bool loadDemoPractice(db::Database &db)
     return true;
 }
 
-bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
+bool createWorkstationSettings(db::Database &db, practice::WorkstationSettings &settings)
 {
-    std::vector<WorkstationItem> rows;
+    std::vector<practice::WorkstationItem> rows;
     for (const db::Row row : db.query(QStringLiteral("SELECT * FROM `tblSysConfig_default` ORDER BY id"))) {
-        WorkstationItem item;
+        practice::WorkstationItem item;
         item.item = row.text(u"Item");
         item.textValue = row.text(u"textvalue");
         if (!row.isNull(u"NumberValue"))
@@ -98,10 +98,10 @@ bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
     return settings.replaceAll(rows);
 }
 
-std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &settings, const QString &dataFolder)
+std::unique_ptr<db::Database> openWorkstationPractice(practice::WorkstationSettings &settings, const QString &dataFolder)
 {
-    const bool embedded = connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
-    std::unique_ptr<db::Database> db = openPracticeDatabase(settings, dataFolder, embedded);
+    const bool embedded = practice::connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
+    std::unique_ptr<db::Database> db = practice::openPracticeDatabase(settings, dataFolder, embedded);
     if (embedded && !db::tableExistsQuietly(*db, QStringLiteral("tblSetupApplied"))) {
         installPracticeDatabase(*db);
         loadDemoPractice(*db);
@@ -109,7 +109,7 @@ std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &setti
     if (!settings.fileExists()) {
         createWorkstationSettings(*db, settings);
         if (embedded)
-            linkEmbedded(settings);
+            practice::linkEmbedded(settings);
     }
     return db;
 }

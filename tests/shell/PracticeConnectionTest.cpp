@@ -1,6 +1,6 @@
-#include "shell/DataFolder.h"
-#include "shell/PracticeConnection.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/DataFolder.h"
+#include "practice/PracticeConnection.h"
+#include "practice/WorkstationSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -16,26 +16,26 @@ private slots:
     void unlinkedWorkstationUsesTheEmbeddedDatabase()
     {
         QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
-        const db::ConnectionOptions options = shell::connectionOptions(settings, folder.path());
+        practice::WorkstationSettings settings(practice::workstationSettingsPath(folder.path()));
+        const db::ConnectionOptions options = practice::connectionOptions(settings, folder.path());
         QCOMPARE(options.mode, db::ConnectionOptions::Mode::Embedded);
-        QCOMPARE(options.dataDir, shell::embeddedDatabaseFolder(folder.path()));
+        QCOMPARE(options.dataDir, practice::embeddedDatabaseFolder(folder.path()));
     }
 
     void serverLinkIsReadBackAndItsPasswordKeptPrivately()
     {
         QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
-        shell::ServerLink link;
+        practice::WorkstationSettings settings(practice::workstationSettingsPath(folder.path()));
+        practice::ServerLink link;
         link.host = QStringLiteral("surgery-server");
         link.port = 3307;
         link.database = QStringLiteral("practice");
         link.user = QStringLiteral("kest");
         link.password = QStringLiteral("s3cret'\"");
         link.tls = true;
-        QVERIFY(shell::linkServer(settings, folder.path(), link));
+        QVERIFY(practice::linkServer(settings, folder.path(), link));
 
-        const db::ConnectionOptions options = shell::connectionOptions(settings, folder.path());
+        const db::ConnectionOptions options = practice::connectionOptions(settings, folder.path());
         QCOMPARE(options.mode, db::ConnectionOptions::Mode::Server);
         QCOMPARE(options.host, link.host);
         QCOMPARE(options.port, 3307u);
@@ -47,7 +47,7 @@ private slots:
         QFile settingsFile(settings.path());
         QVERIFY(settingsFile.open(QIODevice::ReadOnly));
         QVERIFY(!settingsFile.readAll().contains("s3cret"));
-        QCOMPARE(QFile::permissions(shell::serverPasswordPath(folder.path())) & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(practice::serverPasswordPath(folder.path())) & 0x0077, QFileDevice::Permissions());
     }
 
     void serverLinkReachesTheTestServer()
@@ -56,16 +56,16 @@ private slots:
             QSKIP("runs in the server suite");
         test::TestDatabase practice;
         QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
+        practice::WorkstationSettings settings(practice::workstationSettingsPath(folder.path()));
         const db::ConnectionOptions server = test::TestDatabase::baseOptions();
-        shell::ServerLink link;
+        practice::ServerLink link;
         link.host = QStringLiteral("localhost");
         link.socket = server.socket;
         link.database = practice.name();
         link.user = server.user;
         link.password = server.password;
-        QVERIFY(shell::linkServer(settings, folder.path(), link));
-        auto db = shell::openPracticeDatabase(settings, folder.path());
+        QVERIFY(practice::linkServer(settings, folder.path(), link));
+        auto db = practice::openPracticeDatabase(settings, folder.path());
         QVERIFY(!db->isEmbedded());
         QCOMPARE(db->scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'PatNo'"), qint64(1));
     }

@@ -1,11 +1,11 @@
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
-namespace kest::shell {
+namespace kest::practice {
 
 namespace {
 
@@ -40,4 +40,4 @@ void guarded(Services &services, const QString &where, const std::function<void(
     }
 }
 
-} // namespace kest::shell
+} // namespace kest::practice
