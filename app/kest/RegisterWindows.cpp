@@ -1,8 +1,7 @@
 #include "RegisterWindows.h"
 
 #include "chart/ui/ApprovalChartingWindow.h"
-#include "chart/ui/MouthWindow.h"
-#include "claims/Courses.h"
+#include "claims/ui/ChartOpener.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "people/ui/ContactsWindow.h"
@@ -52,13 +51,8 @@ void registerWindows(practice::ModuleRegistry &modules)
         showWindow(new claims::DeletedClaimsWindow(services, parent));
     });
     modules.add(QStringLiteral("frmMouth"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-        const int patient = request.patient ? request.patient : services.session.currentPatient;
-        const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
-        if (course == 0) {
-            chart::tellNoRecord(services.prompter);
-            return;
-        }
-        showWindow(new chart::MouthWindow(services, modules, course, parent));
+        claims::openChartOf(services, modules, request.patient ? request.patient : services.session.currentPatient,
+                            parent);
     });
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);

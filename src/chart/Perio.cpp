@@ -133,6 +133,16 @@ std::vector<BpeGuide> bpeGuide(db::Database &db)
     return guide;
 }
 
+bool isProbeReading(const QString &site)
+{
+    const QString text = site.trimmed();
+    if (text.isEmpty())
+        return true;
+    bool whole = false;
+    const int millimetres = text.toInt(&whole);
+    return whole && millimetres >= 0 && millimetres <= DeepestProbeReading;
+}
+
 int nextExamNumber(db::Database &db)
 {
     const QString item = QStringLiteral("Perio");

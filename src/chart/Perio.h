@@ -36,6 +36,12 @@ std::vector<BpeGuide> bpeGuide(db::Database &db);
 // The practice's next examination number (the setting `Perio`, counted on).
 int nextExamNumber(db::Database &db);
 
+// The deepest pocket a periodontal probe reads, in millimetres.
+inline constexpr int DeepestProbeReading = 15;
+// Whether a site holds what a probe can read: nothing yet, or a whole number
+// of millimetres from 0 to DeepestProbeReading.
+bool isProbeReading(const QString &site);
+
 struct PerioTooth {
     int id = 0;                 // 0: not stored yet
     int chart = 0;              // the course

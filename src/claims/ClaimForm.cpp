@@ -193,20 +193,34 @@ void ClaimForm::assign(const QString &column, db::SqlValue value)
     m_changed.insert(column);
 }
 
-QString formDateText(const QDate &date)
+QString formDateText(const QDate &date, FormDate kind)
 {
+    if (kind == FormDate::Birth)
+        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : EmptyDateMask + QStringLiteral("__");
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : EmptyDateMask;
 }
 
-DateEntry readFormDate(const QString &typed, const QDate &today)
+bool completionBeforeAcceptance(const ClaimForm &form)
 {
-    QString digits = typed;
+    const QDate accepted = form.date(QStringLiteral("Acceptance Date"));
+    const QDate completed = form.date(QStringLiteral("Completion Date"));
+    return accepted.isValid() && completed.isValid() && completed < accepted;
+}
+
+DateEntry readFormDate(const QString &typed, const QDate &today, FormDate kind)
+{
+    QString text = typed;
+    if (kind == FormDate::Birth)
+        while (text.endsWith(QLatin1Char('_')))
+            text.chop(1); // a year typed in two digits leaves the last two places empty
+    QString digits = text;
     digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
     if (digits.isEmpty())
         return {DateEntry::State::Empty, {}};
-    if (typed.contains(QLatin1Char('_')))
+    if (text.contains(QLatin1Char('_')))
         return {DateEntry::State::Invalid, {}}; // a box left half filled
-    if (const std::optional<QDate> date = parseUserDate(typed, today))
+    const TwoDigitYears years = kind == FormDate::Birth ? TwoDigitYears::NotAfterToday : TwoDigitYears::UpToNextYear;
+    if (const std::optional<QDate> date = parseUserDate(text, today, years))
         return {DateEntry::State::Valid, *date};
     return {DateEntry::State::Invalid, {}};
 }

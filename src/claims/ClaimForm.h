@@ -60,9 +60,12 @@ private:
     std::set<QString> m_changed;
 };
 
-// Dates on the form are shown "dd/mm/yy"; an empty date shows the mask.
+// Dates on the form are shown "dd/mm/yy"; an empty date shows the mask. A
+// date of birth takes its year in four digits ("dd/mm/yyyy"); one typed in
+// two is never read as a date after today.
+enum class FormDate { Course, Birth };
 inline const QString EmptyDateMask = QStringLiteral("__/__/__");
-QString formDateText(const QDate &date);
+QString formDateText(const QDate &date, FormDate kind = FormDate::Course);
 
 // What a date field holds after typing: nothing, a date, or text that is not a date.
 struct DateEntry {
@@ -70,7 +73,13 @@ struct DateEntry {
     State state = State::Empty;
     QDate date;
 };
-DateEntry readFormDate(const QString &typed, const QDate &today);
+DateEntry readFormDate(const QString &typed, const QDate &today, FormDate kind = FormDate::Course);
+
+// A completion date before the acceptance date, which processing refuses with
+// CompletionBeforeAcceptance: the form says so as soon as the dates are entered.
+inline const QString CompletionBeforeAcceptance =
+    QStringLiteral("Completion date cannot be less then Acceptance Date. Form will not be processed.");
+bool completionBeforeAcceptance(const ClaimForm &form);
 
 // The patient's form ("select * from `FP17B Header` where PatientNu = ..."); nullopt when the patient has none.
 std::optional<ClaimForm> loadClaimForm(db::Database &db, int patientNo);

@@ -36,12 +36,21 @@ bool userAlreadyLoggedOn(db::Database &db, int payrollId);
 // "Forenames  Surname"; "Administrator" for 0 and "-1" for anyone else without a row.
 QString getEmployeeName(db::Database &db, int payrollId);
 
+// The workstation item naming the shared log's row of the user logged in here
+// (textvalue: the user's payroll id; NumberValue: the row's id), so that a row
+// left by a run that ended without the exit routine is known as this
+// workstation's own.
+inline constexpr const char *LoggedOnRowItem = "LoggedOnRow";
+
 // Records what the user is doing in the shared log, and offers the user's popup message.
 void logModuleUse(practice::Services &services, int payrollId, const QString &module);
 // This workstation's rows of the shared log: offers to keep its unread popup
 // messages (kept when not asked), then removes its own row.
 void tidyWorkstationRows(practice::Services &services, bool askAboutMessages = true);
-// When the login window opens: nobody is logged in here any more.
+// When the login window opens: nobody is logged in here any more. The user
+// row this workstation's last run left behind goes too: this program holds the
+// workstation's data folder (its instance lock), so no other run is logged on
+// from here, and the row would only lock its user out.
 void forgetPreviousLogin(practice::Services &services);
 
 enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound, NotRecorded };

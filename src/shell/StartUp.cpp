@@ -241,6 +241,7 @@ void StartUp::prepareConnection()
 void runExitRoutine(practice::Services &services, bool askAboutMessages)
 {
     services.workstation.deleteLocalSetting(QStringLiteral("UserName"));
+    services.workstation.deleteLocalSetting(QString::fromLatin1(LoggedOnRowItem));
     try {
         tidyWorkstationRows(services, askAboutMessages);
         // Before anyone has logged in there is no user row to remove (and 0 is

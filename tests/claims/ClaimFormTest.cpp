@@ -159,6 +159,44 @@ private slots:
     {
         QCOMPARE(formDateText(QDate(2025, 2, 1)), QStringLiteral("01/02/25"));
         QCOMPARE(formDateText(QDate()), QStringLiteral("__/__/__"));
+        QCOMPARE(formDateText(QDate(1920, 2, 1), FormDate::Birth), QStringLiteral("01/02/1920"));
+        QCOMPARE(formDateText(QDate(), FormDate::Birth), QStringLiteral("__/__/____"));
+    }
+
+    void typedBirthDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QDate>("date");
+        const int empty = int(DateEntry::State::Empty), valid = int(DateEntry::State::Valid),
+                  invalid = int(DateEntry::State::Invalid);
+        QTest::newRow("mask") << u"__/__/____"_qs << empty << QDate();
+        QTest::newRow("four-digit year") << u"01/01/1920"_qs << valid << QDate(1920, 1, 1);
+        QTest::newRow("two-digit year, past") << u"01/01/20__"_qs << valid << QDate(2020, 1, 1);
+        QTest::newRow("two-digit year, never ahead") << u"01/01/30__"_qs << valid << QDate(1930, 1, 1);
+        QTest::newRow("three-digit year") << u"01/01/192_"_qs << invalid << QDate();
+        QTest::newRow("half typed") << u"01/1_/1920"_qs << invalid << QDate();
+    }
+
+    void typedBirthDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, state);
+        QFETCH(QDate, date);
+        const DateEntry entry = readFormDate(typed, QDate(2026, 12, 4), FormDate::Birth);
+        QCOMPARE(int(entry.state), state);
+        QCOMPARE(entry.date, date);
+    }
+
+    void completionBeforeAcceptanceIsKnown()
+    {
+        ClaimForm form;
+        form.setDate(u"Acceptance Date"_qs, QDate(2026, 3, 10));
+        QVERIFY(!completionBeforeAcceptance(form));
+        form.setDate(u"Completion Date"_qs, QDate(2026, 3, 10));
+        QVERIFY(!completionBeforeAcceptance(form));
+        form.setDate(u"Completion Date"_qs, QDate(2026, 3, 9));
+        QVERIFY(completionBeforeAcceptance(form));
     }
 };
 KEST_TEST(ClaimFormTest)

@@ -26,6 +26,26 @@ private slots:
         QCOMPARE(*parsed, expected);
     }
 
+    void aBirthYearInTwoDigitsIsNeverAfterToday_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("this century, past") << "01/01/20" << QDate(2020, 1, 1);
+        QTest::newRow("today") << "12/12/26" << QDate(2026, 12, 12);
+        QTest::newRow("tomorrow is last century") << "13/12/26" << QDate(1926, 12, 13);
+        QTest::newRow("next year is last century") << "01/01/27" << QDate(1927, 1, 1);
+        QTest::newRow("four digits as typed") << "01/01/1920" << QDate(1920, 1, 1);
+        QTest::newRow("leap day of 2000") << "29/02/00" << QDate(2000, 2, 29);
+    }
+    void aBirthYearInTwoDigitsIsNeverAfterToday()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        const auto parsed = kest::parseUserDate(typed, QDate(2026, 12, 12), kest::TwoDigitYears::NotAfterToday);
+        QVERIFY(parsed.has_value());
+        QCOMPARE(*parsed, expected);
+    }
+
     void refusesWhatIsNotADate()
     {
         for (const char *bad : {"", "31/02/2024", "29/02/2023", "12/13/2020", "tomorrow", "1/1", "__/__/__"})

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ namespace {
 enum Column { CodeColumn, TextColumn, FeeColumn, ChargeColumn, QuantityColumn, ToothColumn, FreeColumn };
 // Room for one digit more than the largest quantity, so that too large a number is told, not cut.
 constexpr int QuantityLength = 4;
+constexpr int AmountLength = 10; // 9999999.99
 
 } // namespace
 
@@ -39,8 +41,10 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     auto *edit = new QFormLayout;
     m_fee = new QLineEdit(this);
     m_fee->setObjectName(QStringLiteral("Fee"));
+    m_fee->setMaxLength(AmountLength);
     m_charge = new QLineEdit(this);
     m_charge->setObjectName(QStringLiteral("Charge"));
+    m_charge->setMaxLength(AmountLength);
     edit->addRow(QStringLiteral("&Fee:"), m_fee);
     edit->addRow(QStringLiteral("C&harge:"), m_charge);
     auto *update = new QPushButton(QStringLiteral("&Update line"), this);
@@ -56,7 +60,9 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);
     quantityRow->addWidget(setQuantity);
-    edit->addRow(QStringLiteral("&Quantity:"), quantityRow);
+    auto *quantityLabel = new QLabel(QStringLiteral("&Quantity:"), this);
+    quantityLabel->setBuddy(m_quantity);
+    edit->addRow(quantityLabel, quantityRow);
     layout->addLayout(edit);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         const int row = m_table->currentRow();

@@ -55,9 +55,11 @@ ClaimReviewWindow::ClaimReviewWindow(practice::Services &services, std::unique_p
     }
     auto *remove = new QPushButton(QStringLiteral("&Delete claim"), this);
     remove->setObjectName(QStringLiteral("DeleteClaim"));
+    remove->setAutoDefault(false);
     connect(remove, &QPushButton::clicked, this, &ClaimReviewWindow::deleteShownClaim);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("Close"));
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(remove);

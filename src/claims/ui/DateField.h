@@ -1,5 +1,7 @@
 #pragma once
 
+#include "claims/ClaimForm.h"
+
 #include <QDate>
 #include <QLineEdit>
 
@@ -7,14 +9,14 @@ namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
-// A date box of the claim form: typed as dd/mm/yy over the mask "__/__/__".
-// What is typed is checked when the box is left: text that is not a date is
-// refused with a message and the box goes back to its last date, so nothing
-// half-typed is ever taken.
+// A date box of the claim form: typed as dd/mm/yy over the mask "__/__/__",
+// or, for a date of birth, dd/mm/yyyy. What is typed is checked when the box
+// is left: text that is not a date is refused with a message naming the field
+// and the box goes back to its last date, so nothing half-typed is ever taken.
 class DateField : public QLineEdit {
     Q_OBJECT
 public:
-    DateField(practice::Services &services, QWidget *parent = nullptr);
+    DateField(practice::Services &services, QString field, FormDate kind, QWidget *parent = nullptr);
 
     QDate date() const { return m_date; }
     void setDate(const QDate &date);
@@ -26,6 +28,8 @@ signals:
 
 private:
     practice::Services &m_services;
+    QString m_field;
+    FormDate m_kind;
     QDate m_date;
     bool m_checking = false;
 };

@@ -48,6 +48,8 @@ private:
     QGroupBox *historyGroup();
     void showForm();
     bool settlePendingChanges();
+    // Entries that cannot be saved as they stand are told, naming the field; false then.
+    bool entriesFit();
 
     practice::Services &m_services;
     std::optional<ClaimForm> m_form;

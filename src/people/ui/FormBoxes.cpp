@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "platform/Prompter.h"
+#include "practice/ui/ColumnLimits.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -31,7 +32,9 @@ std::optional<QDate> DateBox::date() const
 
 NumberBox::NumberBox(QWidget *parent) : QLineEdit(parent)
 {
-    setValidator(new QIntValidator(0, 999999, this));
+    constexpr int Largest = 999999;
+    setValidator(new QIntValidator(0, Largest, this));
+    setMaxLength(QString::number(Largest).size());
 }
 
 void NumberBox::setNumber(const std::optional<int> &number)
@@ -46,24 +49,24 @@ std::optional<int> NumberBox::number() const
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-bool checkDates(platform::Prompter &prompter, std::initializer_list<DateBox *> boxes)
+bool checkDates(platform::Prompter &prompter, std::initializer_list<DateEntry> boxes)
 {
-    for (DateBox *box : boxes) {
-        if (box->date())
+    for (const DateEntry &entry : boxes) {
+        if (entry.box->date())
             continue;
-        prompter.inform(QStringLiteral("Please enter the date as dd/mm/yyyy."), QStringLiteral("Kest Dental"));
-        box->setFocus();
-        box->selectAll();
+        prompter.inform(QStringLiteral("%1: please enter the date as dd/mm/yyyy.").arg(entry.field),
+                        QStringLiteral("Kest Dental"));
+        entry.box->setFocus();
+        entry.box->selectAll();
         return false;
     }
     return true;
 }
 
-QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent)
+QLineEdit *lineBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
     return box;
 }
 
@@ -79,13 +82,21 @@ QPushButton *namedButton(const QString &caption, const QString &name, QWidget *p
 } // namespace
 
 AddressBoxes::AddressBoxes(QWidget *parent)
-    : m_address1(lineBox(QStringLiteral("Address1"), 100, parent)),
-      m_address2(lineBox(QStringLiteral("Address2"), 100, parent)),
-      m_address3(lineBox(QStringLiteral("Address3"), 100, parent)),
-      m_town(lineBox(QStringLiteral("Town"), 100, parent)), m_county(lineBox(QStringLiteral("County"), 100, parent)),
-      m_postCode(lineBox(QStringLiteral("PostCode"), 20, parent))
+    : m_address1(lineBox(QStringLiteral("Address1"), parent)), m_address2(lineBox(QStringLiteral("Address2"), parent)),
+      m_address3(lineBox(QStringLiteral("Address3"), parent)), m_town(lineBox(QStringLiteral("Town"), parent)),
+      m_county(lineBox(QStringLiteral("County"), parent)), m_postCode(lineBox(QStringLiteral("PostCode"), parent))
 {
     m_address1->setMinimumWidth(280);
+}
+
+void AddressBoxes::limitTo(const practice::ColumnLimits &people)
+{
+    people.limit(m_address1, QStringLiteral("Address1"));
+    people.limit(m_address2, QStringLiteral("Address2"));
+    people.limit(m_address3, QStringLiteral("Address3"));
+    people.limit(m_town, QStringLiteral("Town"));
+    people.limit(m_county, QStringLiteral("County"));
+    people.limit(m_postCode, QStringLiteral("Post Code"));
 }
 
 void AddressBoxes::addRowsTo(QFormLayout *form)
@@ -121,6 +132,8 @@ RecordButtons recordButtons(QDialog *dialog)
                           namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), dialog), new QHBoxLayout};
     QPushButton *close = namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons.save->setDefault(true);
+    buttons.remove->setAutoDefault(false);
     buttons.row->addWidget(buttons.newRecord);
     buttons.row->addStretch(1);
     buttons.row->addWidget(buttons.save);

@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QPushButton;
 
 namespace kest::platform { class Prompter; }
+namespace kest::practice { class ColumnLimits; }
 
 namespace kest::people {
 
@@ -32,18 +33,25 @@ public:
     std::optional<int> number() const;
 };
 
-// Tells the user about the first date box that holds no date and puts the
-// cursor there; true when every box is fine.
-bool checkDates(platform::Prompter &prompter, std::initializer_list<DateBox *> boxes);
+// A date box and the name of its field as the window shows it.
+struct DateEntry {
+    DateBox *box;
+    QString field;
+};
+// Tells the user about the first date box that holds no date, naming its
+// field, and puts the cursor there; true when every box is fine.
+bool checkDates(platform::Prompter &prompter, std::initializer_list<DateEntry> boxes);
 
-// A text box with an object name and the length its column takes.
-QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent);
+// A text box with an object name.
+QLineEdit *lineBox(const QString &name, QWidget *parent);
 
 // The six boxes of a postal address (Address1, Address2, Address3, Town,
 // County, PostCode), as rows of a form.
 class AddressBoxes {
 public:
     explicit AddressBoxes(QWidget *parent);
+    // Limits the boxes to their columns of `Employee Data`.
+    void limitTo(const practice::ColumnLimits &people);
     void addRowsTo(QFormLayout *form);
     PostalAddress address() const;
     void setAddress(const PostalAddress &address);
@@ -58,8 +66,8 @@ private:
     QLineEdit *m_postCode;
 };
 
-// The buttons of a small record window: New on the left; Save, Delete and
-// Close (which rejects the dialog) on the right.
+// The buttons of a small record window: New on the left; Save (what Enter
+// presses), Delete and Close (which rejects the dialog) on the right.
 struct RecordButtons {
     QPushButton *newRecord;
     QPushButton *save;

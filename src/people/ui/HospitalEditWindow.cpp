@@ -79,7 +79,8 @@ HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patient
 
 void HospitalEditWindow::save()
 {
-    if (!checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
+    if (!checkDates(m_services.prompter,
+                    {{m_lastVisit, QStringLiteral("Last visit")}, {m_lastMail, QStringLiteral("Last mail")}}))
         return;
     practice::guarded(m_services, QStringLiteral("save recall details"), [this] {
         saveRecallDetails(m_services, m_patientId,
