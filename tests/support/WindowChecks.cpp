@@ -47,7 +47,7 @@ QStringList windowFaults(const QWidget &window, const QRect &area)
                       .arg(window.frameGeometry().height())
                       .arg(area.width())
                       .arg(area.height());
-    static const QRegularExpression destructive(QStringLiteral("delete|remove|reset|void"),
+    static const QRegularExpression destructive(QStringLiteral("\\b(delete|remove|reset|void)"),
                                                 QRegularExpression::CaseInsensitiveOption);
     for (const QPushButton *button : window.findChildren<QPushButton *>())
         if (button->isDefault() && destructive.match(button->text()).hasMatch())
