@@ -199,6 +199,8 @@ private slots:
         ClaimForm observed = form->form();
         dialogs.push_back(std::make_unique<ObservationsWindow>(observed, form.get()));
         dialogs.push_back(std::make_unique<DeletedClaimsWindow>(f->services->services, form.get()));
+        dialogs.push_back(std::make_unique<ClaimReviewWindow>(
+            f->services->services, std::make_unique<ClaimReview>(f->services->services, 100), [] {}, form.get()));
         for (const auto &dialog : dialogs) {
             dialog->show();
             KEST_VERIFY_WINDOW(*dialog, screen.area());

@@ -16,27 +16,36 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QRect>("parent");
+        QTest::addColumn<bool>("beside");
         QTest::addColumn<QRect>("expected");
         // The area is 1366 x 768 less the frame: x 4..1361, y 32..763.
-        QTest::newRow("centred on the area") << QSize(400, 300) << QSize() << QRect() << QRect(483, 248, 400, 300);
-        QTest::newRow("centred on its parent") << QSize(400, 300) << QSize() << QRect(100, 100, 600, 400)
+        QTest::newRow("centred on the area") << QSize(400, 300) << QSize() << QRect() << false
+                                             << QRect(483, 248, 400, 300);
+        QTest::newRow("centred on its parent") << QSize(400, 300) << QSize() << QRect(100, 100, 600, 400) << false
                                                << QRect(200, 150, 400, 300);
-        QTest::newRow("kept inside at the right") << QSize(400, 300) << QSize() << QRect(1100, 100, 200, 200)
+        QTest::newRow("kept inside at the right") << QSize(400, 300) << QSize() << QRect(1100, 100, 200, 200) << false
                                                   << QRect(962, 50, 400, 300);
-        QTest::newRow("kept below the title bar") << QSize(400, 300) << QSize() << QRect(0, 0, 100, 100)
+        QTest::newRow("kept below the title bar") << QSize(400, 300) << QSize() << QRect(0, 0, 100, 100) << false
                                                   << QRect(4, 32, 400, 300);
-        QTest::newRow("too big: the whole area") << QSize(1270, 990) << QSize(900, 600) << QRect()
+        QTest::newRow("too big: the whole area") << QSize(1270, 990) << QSize(900, 600) << QRect() << false
                                                  << QRect(48, 32, 1270, 732);
-        QTest::newRow("never below its minimum") << QSize(1270, 990) << QSize(1270, 800) << QRect()
+        QTest::newRow("never below its minimum") << QSize(1270, 990) << QSize(1270, 800) << QRect() << false
                                                  << QRect(48, 32, 1270, 800);
+        // Beside: its frame 8 pixels right of the parent's, tops level.
+        QTest::newRow("beside its parent") << QSize(400, 300) << QSize() << QRect(0, 0, 600, 500) << true
+                                           << QRect(611, 32, 400, 300);
+        QTest::newRow("beside, no room: at the right edge") << QSize(400, 300) << QSize() << QRect(100, 100, 1200, 600)
+                                                            << true << QRect(962, 132, 400, 300);
     }
     void placedGeometry()
     {
         QFETCH(QSize, size);
         QFETCH(QSize, minimum);
         QFETCH(QRect, parent);
+        QFETCH(bool, beside);
         QFETCH(QRect, expected);
-        QCOMPARE(platform::placedGeometry(size, minimum, test::SmallScreen, parent), expected);
+        const auto anchor = beside ? platform::Anchor::Beside : platform::Anchor::Centre;
+        QCOMPARE(platform::placedGeometry(size, minimum, test::SmallScreen, parent, anchor), expected);
     }
 
     void aWindowOpensCentredOnItsParentInsideTheScreen()

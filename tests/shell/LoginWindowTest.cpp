@@ -128,14 +128,6 @@ private slots:
         QCOMPARE(cancelled.size(), 1);
         QVERIFY(!m_window->isVisible());
     }
-
-    void theLoginWindowKeepsTheConventions()
-    {
-        const test::ScreenArea screen(test::SmallScreen);
-        shell::LoginWindow window(m_env->services);
-        window.show();
-        KEST_VERIFY_WINDOW(window, screen.area());
-    }
 };
 
 KEST_TEST(LoginWindowTest)

@@ -3,6 +3,7 @@
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
 
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -72,6 +72,8 @@ ClaimReviewWindow::ClaimReviewWindow(practice::Services &services, std::unique_p
     layout->addLayout(steps);
     layout->addLayout(bottom);
     resize(440, 320);
+    // Beside the claim form rather than over it, so the claim shown can be read.
+    platform::openBesideParent(this);
     step(Step::First);
 }
 
@@ -116,19 +118,6 @@ void ClaimReviewWindow::showPosition()
         for (int column = 0; column < 3; ++column)
             m_list->topLevelItem(row)->setFont(column, font);
     }
-}
-
-void ClaimReviewWindow::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!parentWidget() || !screen())
-        return;
-    const QRect form = parentWidget()->window()->frameGeometry();
-    const QRect desk = screen()->availableGeometry();
-    if (form.right() + 8 + width() <= desk.right())
-        move(form.right() + 8, form.top());
-    else
-        move(desk.right() - frameGeometry().width(), desk.bottom() - frameGeometry().height());
 }
 
 void ClaimReviewWindow::done(int result)

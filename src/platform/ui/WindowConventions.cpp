@@ -12,6 +12,8 @@ namespace {
 // Room for the title bar and borders the window manager puts around the contents.
 constexpr QMargins FrameAllowance(4, 32, 4, 4);
 const char *const PlacedProperty = "kestPlaced";
+const char *const BesideProperty = "kestBesideParent";
+constexpr int BesideGap = 8;
 
 int clampedStart(int start, int length, int roomStart, int roomLength)
 {
@@ -49,12 +51,17 @@ private:
 
 } // namespace
 
-QRect placedGeometry(QSize size, QSize minimum, const QRect &available, const QRect &parentFrame)
+QRect placedGeometry(QSize size, QSize minimum, const QRect &available, const QRect &parentFrame, Anchor anchor)
 {
     const QRect room = available.marginsRemoved(FrameAllowance);
     size = size.boundedTo(room.size()).expandedTo(minimum);
     QRect placed(QPoint(), size);
-    placed.moveCenter(parentFrame.isValid() ? parentFrame.center() : room.center());
+    if (!parentFrame.isValid())
+        placed.moveCenter(room.center());
+    else if (anchor == Anchor::Beside)
+        placed.moveTopLeft(parentFrame.topRight() + QPoint(BesideGap + FrameAllowance.left(), FrameAllowance.top()));
+    else
+        placed.moveCenter(parentFrame.center());
     placed.moveTo(clampedStart(placed.left(), size.width(), room.left(), room.width()),
                   clampedStart(placed.top(), size.height(), room.top(), room.height()));
     return placed;
@@ -71,7 +78,7 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *window = static_cast<QWidget *>(watched);
     const Qt::WindowType type = window->windowType();
-    if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog) || window->property(PlacedProperty).toBool())
+    if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::SplashScreen) || window->property(PlacedProperty).toBool())
         return false;
     window->setProperty(PlacedProperty, true);
     place(*window);
@@ -86,7 +93,8 @@ void WindowPlacement::place(QWidget &window) const
     const QWidget *parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const QRect parentFrame = parent && parent->isVisible() ? parent->frameGeometry() : QRect();
     const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
-    window.setGeometry(placedGeometry(window.size(), minimum, area, parentFrame));
+    const Anchor anchor = window.property(BesideProperty).toBool() ? Anchor::Beside : Anchor::Centre;
+    window.setGeometry(placedGeometry(window.size(), minimum, area, parentFrame, anchor));
 }
 
 void bringForward(QWidget *window)
@@ -94,6 +102,11 @@ void bringForward(QWidget *window)
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
+}
+
+void openBesideParent(QWidget *window)
+{
+    window->setProperty(BesideProperty, true);
 }
 
 void closeOnEscape(QWidget *window)

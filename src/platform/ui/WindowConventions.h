@@ -12,7 +12,11 @@ namespace kest::platform {
 // screen: no larger than the area (less room for the frame) unless its minimum
 // says otherwise, centred on its parent window when it has one (else on the
 // area), and moved inside the area. Answers the geometry of the contents.
-QRect placedGeometry(QSize size, QSize minimum, const QRect &available, const QRect &parentFrame = {});
+// A window that must leave its parent readable opens beside it instead: to
+// its right, or as far right as the area allows.
+enum class Anchor { Centre, Beside };
+QRect placedGeometry(QSize size, QSize minimum, const QRect &available, const QRect &parentFrame = {},
+                     Anchor anchor = Anchor::Centre);
 
 // Places every window of the program as it first shows, by placedGeometry:
 // installed once on the application. The area a window may take is, by
@@ -30,6 +34,9 @@ private:
     void place(QWidget &window) const;
     AvailableArea m_area;
 };
+
+// Asks WindowPlacement to open the window beside its parent, not over it.
+void openBesideParent(QWidget *window);
 
 // Esc closes the window as its Close button would, whatever box has the focus
 // (a box that uses Esc itself, like an open drop-down list, keeps it). Dialogs
