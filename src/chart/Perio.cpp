@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "practice/PracticeSettings.h"
 #include "practice/Services.h"
+#include "practice/SiblingPrograms.h"
 #include "practice/WorkstationSettings.h"
 
 namespace kest::chart {
@@ -280,10 +281,8 @@ DuplicateOutcome duplicatePerio(const practice::Services &services, int sourceCh
 
 bool openFullPerio(const practice::Services &services, int patient)
 {
-    const QString program = services.workstation.getLocalText(QStringLiteral("Perio")).trimmed();
-    if (program.isEmpty())
-        return false;
-    return services.desktop.startProgram(program, QString::number(patient), platform::WindowState::Maximised);
+    return practice::startSiblingProgram(services, QStringLiteral("Full Perio Charting"), QStringLiteral("Perio"), {},
+                                         QString::number(patient), platform::WindowState::Maximised);
 }
 
 } // namespace kest::chart

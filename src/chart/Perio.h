@@ -84,7 +84,7 @@ enum class DuplicateOutcome { Copied, NoSource, TargetHasPerio, Declined, FullPe
 DuplicateOutcome duplicatePerio(const practice::Services &services, int sourceChart, int targetChart, int patient);
 
 // Starts the full periodontal charting program (the workstation setting
-// `Perio`) for the patient; false when none is set or it would not start.
+// `Perio`) for the patient; when it cannot start, says so and answers false.
 bool openFullPerio(const practice::Services &services, int patient);
 
 } // namespace kest::chart

@@ -18,12 +18,12 @@ QString defaultProgramPath(const WorkstationSettings &settings, const QString &w
     return QDir(settings.root()).filePath(name);
 }
 
-bool startSiblingProgram(Services &services, const QString &caption, const QString &item, const QString &defaultPath,
-                         const QString &parameters)
+bool startSiblingProgram(const Services &services, const QString &caption, const QString &item,
+                         const QString &defaultPath, const QString &parameters, platform::WindowState state)
 {
     const QString configured = services.workstation.getLocalText(item);
     const QString program = configured.isEmpty() ? defaultPath : configured;
-    if (!program.isEmpty() && services.desktop.startProgram(program, parameters, platform::WindowState::Normal))
+    if (!program.isEmpty() && services.desktop.startProgram(program, parameters, state))
         return true;
     services.log.write(QStringLiteral("programs"), QStringLiteral("could not start \"%1\" for %2").arg(program, item));
     const QString now = configured.isEmpty() ? QStringLiteral("it is not set")

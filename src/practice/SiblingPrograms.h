@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Desktop.h"
+
 #include <QString>
 
 namespace kest::platform {
@@ -23,8 +25,9 @@ QString defaultProgramPath(const WorkstationSettings &settings, const QString &w
 // item is empty, the default path) with the parameters. When it cannot start,
 // says so, naming the program as the user knows it ("Appointment Book"), the
 // item and how to set it, writes it to the diagnostic log, and answers false.
-bool startSiblingProgram(Services &services, const QString &caption, const QString &item, const QString &defaultPath,
-                         const QString &parameters);
+bool startSiblingProgram(const Services &services, const QString &caption, const QString &item,
+                         const QString &defaultPath, const QString &parameters,
+                         platform::WindowState state = platform::WindowState::Normal);
 
 // Starts System Utilities, the relinking tool. When this workstation has none,
 // tells the user the command that links it instead.

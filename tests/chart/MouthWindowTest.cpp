@@ -419,6 +419,28 @@ private slots:
         QCOMPARE(m_env->prompter.shown().size(), size_t(1));
     }
 
+    void theItemListNamesTheAmountItCannotTake()
+    {
+        clickTooth(Quadrant::UpperRight, 6);
+        press(83);
+        TreatmentCodeListWindow window(m_env->services, m_course);
+        window.show();
+        window.findChild<QTableWidget *>(QStringLiteral("Items"))->selectRow(0);
+        auto *charge = window.findChild<QLineEdit *>(QStringLiteral("Charge"));
+        window.findChild<QLineEdit *>(QStringLiteral("Fee"))->setText(QStringLiteral("30.00"));
+        charge->setText(QStringLiteral("12.50p"));
+        window.updateSelected();
+        QCOMPARE(m_env->prompter.texts(),
+                 QStringList{QStringLiteral("Charge: \"12.50p\" is not an amount. Please enter it in pounds, for "
+                                            "example 25.80.")});
+        QCOMPARE(window.focusWidget(), charge);
+        charge->setText(QStringLiteral("12.50"));
+        window.updateSelected();
+        QCOMPARE(db().scalar(u"SELECT `Dentist Fee` FROM TreatmentNew WHERE DummyIndex = ?", {m_course})->left(5),
+                 QStringLiteral("30.00"));
+        QCOMPARE(m_env->prompter.shown().size(), size_t(1));
+    }
+
     // Back at the front, the chart prices from its course's fee scale again,
     // whatever another window built meanwhile.
     void theChartRebuildsItsFeeScaleWhenItComesToTheFront()

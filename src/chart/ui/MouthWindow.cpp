@@ -22,6 +22,7 @@
 #include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
+#include "practice/SiblingPrograms.h"
 #include "practice/WorkstationSettings.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "practice/ui/ModuleRegistry.h"
@@ -872,18 +873,12 @@ void MouthWindow::showToothMenu(Quadrant quadrant, int position, const QPoint &a
     menu.addAction(QStringLiteral("Treatment"), this, [this] { openWindow(QStringLiteral("FP17B_Details")); });
     menu.addAction(QStringLiteral("Clinical Data"), this, [this] { openWindow(QStringLiteral("frmPTClinicalData")); });
     menu.addAction(QStringLiteral("Oral Health Assessment/Review"), this, [this] { openWindow(QStringLiteral("frmOHA")); });
-    menu.addAction(QStringLiteral("Full Perio"), this, [this] {
-        if (!openFullPerio(m_services, m_state.course.patient))
-            m_services.prompter.inform(QStringLiteral("No full periodontal charting program is set up on this "
-                                                      "workstation (setting \"Perio\")."));
-    });
+    menu.addAction(QStringLiteral("Full Perio"), this, [this] { openFullPerio(m_services, m_state.course.patient); });
     menu.addAction(QStringLiteral("Duplicate Perio"), this, [this] { duplicatePerio(); });
     menu.addAction(QStringLiteral("Medical History"), this, [this] { openWindow(QStringLiteral("frmMedicalHistory")); });
     menu.addAction(QStringLiteral("Patient Record Card"), this, [this] {
-        if (!m_services.workstation.runLocalProgram(QStringLiteral("PatientRecCard"),
-                                                    QString::number(m_state.course.patient), m_services.desktop))
-            m_services.prompter.inform(QStringLiteral("No patient record card program is set up on this workstation "
-                                                      "(setting \"PatientRecCard\")."));
+        practice::startSiblingProgram(m_services, QStringLiteral("Patient Record Card"), QStringLiteral("PatientRecCard"),
+                                      {}, QString::number(m_state.course.patient));
     });
     menu.addAction(QStringLiteral("Examination Check"), this,
                    [this] { openWindow(QStringLiteral("frmExaminationCheck")); });

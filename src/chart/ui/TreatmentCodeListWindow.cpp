@@ -101,15 +101,25 @@ void TreatmentCodeListWindow::updateSelected()
         m_services.prompter.inform(QStringLiteral("Please select a line item first"));
         return;
     }
-    const std::optional<Money> fee = Money::parse(m_fee->text().trimmed());
-    const std::optional<Money> charge = Money::parse(m_charge->text().trimmed());
-    if (!fee || !charge) {
-        m_services.prompter.inform(QStringLiteral("Please enter the fee and the charge as amounts, for example 25.80"));
+    const std::optional<Money> fee = amountIn(m_fee, QStringLiteral("Fee"));
+    const std::optional<Money> charge = fee ? amountIn(m_charge, QStringLiteral("Charge")) : std::nullopt;
+    if (!charge)
         return;
-    }
     practice::guarded(m_services, QStringLiteral("treatment codes"),
                    [&] { setItemFees(m_services.db, item, *fee, *charge); });
     fill();
+}
+
+std::optional<Money> TreatmentCodeListWindow::amountIn(QLineEdit *box, const QString &field)
+{
+    const QString typed = box->text().trimmed();
+    if (const std::optional<Money> amount = Money::parse(typed))
+        return amount;
+    m_services.prompter.inform(
+        QStringLiteral("%1: \"%2\" is not an amount. Please enter it in pounds, for example 25.80.").arg(field, typed));
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
 }
 
 void TreatmentCodeListWindow::setSelectedQuantity()
