@@ -37,7 +37,8 @@ install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
+  run_logged "Updating the package lists (apt-get update)" "$(mktemp /tmp/kest-apt-update.XXXXXX.log)" \
+    as_root apt-get update
   # policy-rc.d keeps the package's own database service from starting: the
   # tests start a private server of their own.
   run_logged "Installing the packages" "$(mktemp /tmp/kest-apt.XXXXXX.log)" \
