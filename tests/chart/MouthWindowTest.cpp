@@ -237,6 +237,7 @@ private slots:
         press(28);
         QCOMPARE(m_env->prompter.shown().back().text, QStringLiteral("Remove the crowns charted on UR6?"));
         QCOMPARE(m_env->prompter.shown().back().title, QStringLiteral("Crowns"));
+        QCOMPARE(m_env->prompter.shown().back().kind, test::ScriptedPrompter::Kind::BeforeRemoving);
         QCOMPARE(chartRows("UR6"), qint64(1));
         pressDelete();
         m_env->prompter.answerYes();

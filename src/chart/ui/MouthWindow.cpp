@@ -731,7 +731,7 @@ void MouthWindow::removeFromTooth(int graphic)
             std::any_of(rows.begin(), rows.end(), [&](const ChartRow &r) { return r.index.graphic == graphic; });
         const QString what = PickerWindow::title(PickerWindow::kindForGraphic(graphic));
         if (charted
-            && !m_services.prompter.askYesNo(
+            && !m_services.prompter.askBeforeRemoving(
                 QStringLiteral("Remove the %1 charted on %2?").arg(what.toLower(), m_state.tooth), what))
             return;
         redrawTeeth(removeGraphic(m_services, m_state, graphic));

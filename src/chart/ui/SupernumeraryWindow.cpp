@@ -104,7 +104,7 @@ void SupernumeraryWindow::deleteItem()
     }
     const QString code = m_table->item(row, 1)->text();
     const QString tooth = toothNumberFromDesignation(m_table->item(row, 0)->text(), false);
-    if (!m_services.prompter.askYesNo(
+    if (!m_services.prompter.askBeforeRemoving(
             QStringLiteral("Remove item %1 on %2?").arg(code, m_table->item(row, 0)->text()), windowTitle()))
         return;
     practice::guarded(m_services, QStringLiteral("supernumerary"),

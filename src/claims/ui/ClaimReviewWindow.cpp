@@ -95,7 +95,7 @@ void ClaimReviewWindow::deleteShownClaim()
         return;
     const ClaimReview::Entry &claim = m_review->claims()[size_t(position)];
     if (claim.deleted
-        || !m_services.prompter.askYesNo(QStringLiteral("Delete claim %1? It can be restored from the deleted claims.")
+        || !m_services.prompter.askBeforeRemoving(QStringLiteral("Delete claim %1? It can be restored from the deleted claims.")
                                              .arg(claimNumberText(claim.claimNo)),
                                          Title))
         return;
