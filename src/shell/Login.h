@@ -58,9 +58,6 @@ LoginResult logIn(practice::Services &services, int chosenPayrollId, const QStri
 bool completeLogin(practice::Services &services);
 
 void showReminders(practice::Services &services);
-// Brings an older practice database up to the tables and columns this program
-// uses. False when the workstation must be relinked first (the program ends).
-bool upgradeSchema(practice::Services &services);
 
 enum class PasswordChange { Changed, WrongCurrentPassword, EmptyNewPassword, NewPasswordsDiffer, NoAccount };
 // Changes the password of the user logged in on this workstation.
