@@ -193,6 +193,15 @@ void ClaimForm::assign(const QString &column, db::SqlValue value)
     m_changed.insert(column);
 }
 
+QString patientName(const ClaimForm &form)
+{
+    QStringList parts;
+    for (const char *column : {"PTitle", "PFirst Forename", "PSurname"})
+        if (const QString part = form.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
+}
+
 QString formDateText(const QDate &date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : EmptyDateMask;

@@ -60,6 +60,10 @@ private:
     std::set<QString> m_changed;
 };
 
+// The patient's title, forename and surname as the form holds them, the
+// empty ones left out: "Mrs Siân O'Neil".
+QString patientName(const ClaimForm &form);
+
 // Dates on the form are shown "dd/mm/yy"; an empty date shows the mask.
 inline const QString EmptyDateMask = QStringLiteral("__/__/__");
 QString formDateText(const QDate &date);

@@ -151,6 +151,19 @@ std::optional<Account> accountOfEmployee(db::Database &db, int payrollId)
     return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
 }
 
+AccountAdded addAccount(db::Database &db, const NewAccount &account)
+{
+    if (db.scalarInteger(u"SELECT COUNT(*) FROM `Person` WHERE Trim(`Name`) = ?", {account.name.trimmed()}) > 0)
+        return AccountAdded::NameInUse;
+    if (account.employee != 0
+        && db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` = ?", {account.employee}) == 0)
+        return AccountAdded::NoSuchEmployee;
+    db.exec(u"INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) VALUES (?, ?, ?, ?, ?)",
+            {account.name, practice::storedPasswordHash(account.password), account.level, account.employee,
+             db::SqlValue::flag(account.showDays)});
+    return AccountAdded::Added;
+}
+
 int getAccessLevel(const practice::WorkstationSettings &settings)
 {
     return int(settings.getLocalNumber(UserNameItem, 5));
@@ -210,10 +223,10 @@ void tidyWorkstationRows(practice::Services &services, bool askAboutMessages)
     db.exec(u"DELETE FROM `tblLogManager` WHERE `Name` = ?", {computer});
 }
 
-void forgetPreviousLogin(practice::Services &services)
+void logOut(practice::Services &services, bool askAboutMessages)
 {
     services.workstation.deleteLocalSetting(UserNameItem);
-    tidyWorkstationRows(services);
+    tidyWorkstationRows(services, askAboutMessages);
 }
 
 LoginResult logIn(practice::Services &services, int chosenPayrollId, const QString &name, const QString &password)

@@ -61,7 +61,7 @@ ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartSt
     layout->addWidget(buttons);
     resize(600, 520);
 
-    practice::guarded(m_services, QStringLiteral("custom chart"), [&] {
+    practice::tryAction(m_services, QStringLiteral("custom chart"), [&] {
         std::vector<QStringList> rows;
         for (const CustomItem &item : customItems(m_services.db))
             rows.push_back({item.code, item.dentistFee.toDisplay(), item.description});
@@ -72,7 +72,7 @@ ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartSt
 
 void ChartCustomWindow::fillCourseItems()
 {
-    practice::guarded(m_services, QStringLiteral("custom chart"), [&] {
+    practice::tryAction(m_services, QStringLiteral("custom chart"), [&] {
         std::vector<QStringList> rows;
         for (const TreatmentItem &item : courseItems(m_services.db, m_state.course.id, ItemTable::TreatmentNew, m_state.freeItems))
             rows.push_back({item.code,
@@ -85,8 +85,8 @@ void ChartCustomWindow::fillCourseItems()
 void ChartCustomWindow::chartItem(int row, CustomStatus status)
 {
     const QString code = m_custom->item(row, 0)->text();
-    practice::guarded(m_services, QStringLiteral("custom chart"),
-                   [&] { chartCustomItem(m_services, m_state, code, status); });
+    practice::tryAction(m_services, QStringLiteral("custom chart"),
+                        [&] { chartCustomItem(m_services, m_state, code, status); });
     fillCourseItems();
 }
 

@@ -129,12 +129,7 @@ MouthWindow::MouthWindow(practice::Services &services, const practice::ModuleReg
 
 bool MouthWindow::guard(const std::function<void()> &work)
 {
-    bool done = false;
-    practice::guarded(m_services, QStringLiteral("clinical chart"), [&] {
-        work();
-        done = true;
-    });
-    return done;
+    return practice::tryAction(m_services, QStringLiteral("clinical chart"), work);
 }
 
 // ---- Building -------------------------------------------------------------

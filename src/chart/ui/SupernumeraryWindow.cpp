@@ -60,7 +60,7 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
 
 void SupernumeraryWindow::fill()
 {
-    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::tryAction(m_services, QStringLiteral("supernumerary"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const SupernumeraryItem &item : supernumeraryItems(m_services.db, m_state.course.id)) {
@@ -81,7 +81,7 @@ void SupernumeraryWindow::addItem()
         m_services.prompter.inform(QStringLiteral("Please select a quadrant"));
         return;
     }
-    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::tryAction(m_services, QStringLiteral("supernumerary"), [&] {
         addItemByCode(m_services, {m_state.course.id, m_code->text().trimmed(),
                                    toothNumberFromDesignation(m_quadrant->currentText(), false), 1, m_state.freeItems,
                                    {}});
@@ -98,8 +98,8 @@ void SupernumeraryWindow::deleteItem()
     }
     const QString code = m_table->item(row, 1)->text();
     const QString tooth = toothNumberFromDesignation(m_table->item(row, 0)->text(), false);
-    practice::guarded(m_services, QStringLiteral("supernumerary"),
-                   [&] { removeItem(m_services, m_state.course.id, code, tooth); });
+    practice::tryAction(m_services, QStringLiteral("supernumerary"),
+                        [&] { removeItem(m_services, m_state.course.id, code, tooth); });
     fill();
 }
 

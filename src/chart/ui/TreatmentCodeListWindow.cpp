@@ -75,7 +75,7 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
 
 void TreatmentCodeListWindow::fill()
 {
-    practice::guarded(m_services, QStringLiteral("treatment codes"), [&] {
+    practice::tryAction(m_services, QStringLiteral("treatment codes"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (bool free : {false, true})
@@ -101,8 +101,8 @@ void TreatmentCodeListWindow::updateSelected()
         m_services.prompter.inform(QStringLiteral("Please enter the fee and the charge as amounts, for example 25.80"));
         return;
     }
-    practice::guarded(m_services, QStringLiteral("treatment codes"),
-                   [&] { setItemFees(m_services.db, item, *fee, *charge); });
+    practice::tryAction(m_services, QStringLiteral("treatment codes"),
+                        [&] { setItemFees(m_services.db, item, *fee, *charge); });
     fill();
 }
 
@@ -114,8 +114,8 @@ void TreatmentCodeListWindow::setSelectedQuantity()
         return;
     }
     bool changed = false;
-    practice::guarded(m_services, QStringLiteral("treatment codes"),
-                   [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
+    practice::tryAction(m_services, QStringLiteral("treatment codes"),
+                        [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
     if (!changed) {
         m_quantity->setFocus();
         m_quantity->selectAll();

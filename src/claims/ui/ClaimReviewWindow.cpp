@@ -77,7 +77,7 @@ ClaimReviewWindow::~ClaimReviewWindow() = default;
 
 void ClaimReviewWindow::step(Step step)
 {
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] {
         if (m_review->step(step))
             m_formChanged();
     });
@@ -95,7 +95,7 @@ void ClaimReviewWindow::deleteShownClaim()
                                              .arg(claimNumberText(claim.claimNo)),
                                          Title))
         return;
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
     m_list->topLevelItem(position)->setText(2, stateText(claim));
 }
 
@@ -131,7 +131,7 @@ void ClaimReviewWindow::showEvent(QShowEvent *event)
 
 void ClaimReviewWindow::done(int result)
 {
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
     m_formChanged();
     QDialog::done(result);
 }

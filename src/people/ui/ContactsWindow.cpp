@@ -281,7 +281,7 @@ void ContactsWindow::openForPatient()
 
 void ContactsWindow::showPatient(int payrollId)
 {
-    practice::guarded(m_services, QStringLiteral("patient communication details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("patient communication details"), [&] {
         const std::optional<PatientDetails> patient = payrollId != 0 ? patientDetails(m_services.db, payrollId)
                                                                      : std::nullopt;
         m_patientId = patient ? payrollId : 0;
@@ -324,7 +324,7 @@ void ContactsWindow::showContactDetails()
 
 void ContactsWindow::filterSurnames(const QString &prefix)
 {
-    practice::guarded(m_services, QStringLiteral("surname filter"), [&] {
+    practice::tryAction(m_services, QStringLiteral("surname filter"), [&] {
         const std::vector<SurnameEntry> entries = surnamesStartingWith(m_services.db, prefix);
         QSignalBlocker quiet(m_surnames);
         m_surnames->clear();
@@ -361,15 +361,15 @@ void ContactsWindow::save()
 {
     if (m_patientId == 0 || !checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
         return;
-    practice::guarded(m_services, QStringLiteral("save communication details"),
-                   [this] { saveContactDetails(m_services, m_patientId, detailsFromBoxes()); });
+    practice::tryAction(m_services, QStringLiteral("save communication details"),
+                        [this] { saveContactDetails(m_services, m_patientId, detailsFromBoxes()); });
 }
 
 void ContactsWindow::deleteDetails()
 {
     if (m_patientId == 0)
         return;
-    practice::guarded(m_services, QStringLiteral("delete communication details"), [this] {
+    practice::tryAction(m_services, QStringLiteral("delete communication details"), [this] {
         if (deleteContactDetails(m_services, m_patientId))
             showContactDetails();
     });

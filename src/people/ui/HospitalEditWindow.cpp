@@ -62,7 +62,7 @@ HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patient
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    practice::guarded(m_services, QStringLiteral("recall details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("recall details"), [&] {
         if (const std::optional<PatientDetails> patient = patientDetails(m_services.db, m_patientId)) {
             name->setText(QStringLiteral("<b>%1</b>").arg(personName(m_services.db, m_patientId).toHtmlEscaped()));
             born->setText(toDisplayDate(patient->dateOfBirth));
@@ -81,7 +81,7 @@ void HospitalEditWindow::save()
 {
     if (!checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
         return;
-    practice::guarded(m_services, QStringLiteral("save recall details"), [this] {
+    practice::tryAction(m_services, QStringLiteral("save recall details"), [this] {
         saveRecallDetails(m_services, m_patientId,
                           {m_recallLevel->number(), m_recallFrequency->number(), m_lastMail->date().value_or(QDate()),
                            m_lastVisit->date().value_or(QDate())});

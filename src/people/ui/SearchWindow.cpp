@@ -42,7 +42,7 @@ public:
     {
         if (!canFetchMore(parent))
             return;
-        practice::guarded(m_services, QStringLiteral("find patient"), [this] {
+        practice::tryAction(m_services, QStringLiteral("find patient"), [this] {
             std::vector<PersonFound> page = m_search->nextPage();
             if (page.empty())
                 return;
@@ -164,7 +164,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
 
 void SearchWindow::search()
 {
-    practice::guarded(m_services, QStringLiteral("find patient"), [this] {
+    practice::tryAction(m_services, QStringLiteral("find patient"), [this] {
         std::unique_ptr<PeopleFound> found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
         if (!found) {
             m_text->setFocus();

@@ -156,7 +156,7 @@ bool StartUpFlow::isPracticeDatabase()
 bool StartUpFlow::runStartUpChecks()
 {
     bool goOn = false;
-    practice::guarded(*m_services, QStringLiteral("start-up"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("start-up"), [&] {
         goOn = m_startUp->checkDatabaseVersion() && m_startUp->stampVersion() && m_startUp->checkFeesPresent()
             && m_startUp->runOnlineChecks() && m_startUp->checkLink();
         if (!goOn)
@@ -189,7 +189,7 @@ void StartUpFlow::showLoginStep()
 
 void StartUpFlow::acceptAgreement()
 {
-    practice::guarded(*m_services, QStringLiteral("agreement"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("agreement"), [&] {
         m_startUp->acceptAgreement();
         showLoginStep();
     });
@@ -198,7 +198,7 @@ void StartUpFlow::acceptAgreement()
 
 void StartUpFlow::openMainMenu()
 {
-    practice::guarded(*m_services, QStringLiteral("main menu"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("main menu"), [&] {
         m_menu = new SwitchboardWindow(*m_services, m_modules);
         QObject::connect(m_menu, &SwitchboardWindow::exitRoutineRequested, this, &StartUpFlow::runExitRoutine);
         QObject::connect(m_menu, &SwitchboardWindow::endRequested, this, &StartUpFlow::finish);

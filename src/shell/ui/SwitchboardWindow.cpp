@@ -133,12 +133,12 @@ void SwitchboardWindow::showPage(int page)
 
 void SwitchboardWindow::pressButton(int button)
 {
-    practice::guarded(m_services, QStringLiteral("main menu"), [&] { act(m_menu.press(m_page, button)); });
+    practice::tryAction(m_services, QStringLiteral("main menu"), [&] { act(m_menu.press(m_page, button)); });
 }
 
 void SwitchboardWindow::handleExchange(const QString &command)
 {
-    practice::guarded(m_services, QStringLiteral("data exchange"), [&] { act(m_menu.exchange(command)); });
+    practice::tryAction(m_services, QStringLiteral("data exchange"), [&] { act(m_menu.exchange(command)); });
 }
 
 void SwitchboardWindow::act(const MenuAction &action)
@@ -163,7 +163,7 @@ void SwitchboardWindow::act(const MenuAction &action)
 
 void SwitchboardWindow::closeEvent(QCloseEvent *event)
 {
-    practice::guarded(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
+    practice::tryAction(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
     event->accept();
     emit endRequested();
 }
