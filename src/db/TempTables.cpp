@@ -8,8 +8,8 @@ QString tempTableName(TempTable table)
 {
     switch (table) {
     case TempTable::CurrentPatientSelected: return QStringLiteral("tblcurrentpatientselected");
-    case TempTable::SwitchboardItems: return QStringLiteral("tblswitchboarditems");
-    case TempTable::FeeScales: return QStringLiteral("feescales");
+    case TempTable::SwitchboardItems: return QStringLiteral("tblSwitchboardItems");
+    case TempTable::FeeScales: return QStringLiteral("FeeScales");
     case TempTable::Fp17Tmp: return QStringLiteral("fp17tmp");
     case TempTable::ChartIndex: return QStringLiteral("ChartIndex");
     case TempTable::ApptsTmp: return QStringLiteral("appts_tmp");
@@ -45,7 +45,7 @@ void recreateCurrentPatientSelected(Database &db)
 void recreateSwitchboardItems(Database &db)
 {
     recreateTemporary(db, TempTable::SwitchboardItems, QStringLiteral(
-        "CREATE TEMPORARY TABLE IF NOT EXISTS `tblswitchboarditems` ("
+        "CREATE TEMPORARY TABLE IF NOT EXISTS `tblSwitchboardItems` ("
         "`SwitchboardID` INT(11) NOT NULL, "
         "`ItemNumber` SMALLINT(6) NOT NULL, "
         "`ItemText` VARCHAR(255) NULL DEFAULT NULL, "
