@@ -92,5 +92,7 @@ void shutdownEmbeddedServer();
 
 // Error codes of our own for DbError.
 inline constexpr unsigned int DataFolderInUse = 90001;
+// The practice database's schema is newer than the program, or older.
+inline constexpr unsigned int SchemaNotCurrent = 90002;
 
 } // namespace kest::db

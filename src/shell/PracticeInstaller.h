@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SchemaMigrations.h" // installPracticeDatabase
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -10,13 +12,6 @@ namespace kest::platform { class Prompter; }
 namespace kest::shell {
 
 class WorkstationSettings;
-
-// Creates the practice database's tables and reference data from the files
-// built into the program (schema/*.sql, then data/reference/*.sql, each in name
-// order). Each file runs once per database; `tblSetupApplied` remembers which
-// ran, so running it again adds only what a newer program brought.
-// Answers the files it ran.
-QStringList installPracticeDatabase(db::Database &db);
 
 // Loads the demo practice (data/demo/*.sql, its login accounts and its patients)
 // unless the database already has a practice. Answers whether it loaded.
@@ -33,6 +28,7 @@ bool offerToRebuildWorkstationSettings(db::Database &db, platform::Prompter &pro
 // Opens the practice database this workstation is linked to. When the
 // workstation uses the embedded database and has never been set up, creates it
 // first: tables, reference data, the demo practice and the settings file.
+// Throws db::DbError (db::SchemaNotCurrent) on a database this program cannot use.
 std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &settings, const QString &dataFolder);
 
 // The built-in files of one folder (":/schema", ":/data/reference", ...) in name order.

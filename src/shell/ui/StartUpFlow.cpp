@@ -112,7 +112,7 @@ bool StartUpFlow::openDatabase()
         return true;
     } catch (const db::DbError &e) {
         m_log.write(QStringLiteral("connect"), e.message());
-        if (e.code() == db::DataFolderInUse) {
+        if (e.code() == db::DataFolderInUse || e.code() == db::SchemaNotCurrent) {
             m_platform.prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Information);
             return false;
         }
