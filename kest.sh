@@ -60,6 +60,7 @@ start_test_server() {
   done
   mariadb-admin --no-defaults --socket="$SERVER_DIR/mysqld.sock" -uroot ping >/dev/null
   export KEST_TEST_SERVER_SOCKET="$SERVER_DIR/mysqld.sock" KEST_TEST_SERVER_USER=root
+  export KEST_TEST_LOWER_CASE_TABLE_NAMES=$case_setting
 }
 
 stop_test_server() {
