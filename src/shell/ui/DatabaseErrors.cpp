@@ -1,5 +1,6 @@
 #include "shell/ui/DatabaseErrors.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "platform/Prompter.h"
@@ -13,7 +14,8 @@ void guarded(Services &services, const QString &where, const std::function<void(
         work();
     } catch (const db::DbError &e) {
         services.log.write(where, e.message());
-        services.prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+        if (e.code() != db::ConnectionRestored) // the connection's notice has told the user
+            services.prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
     }
 }
 

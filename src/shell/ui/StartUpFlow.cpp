@@ -82,6 +82,10 @@ bool StartUpFlow::start()
     m_services = std::make_unique<Services>(Services{*m_db, m_workstation, m_platform.prompter, m_platform.clock,
                                                      m_platform.desktop, m_platform.http, m_platform.system, m_log,
                                                      m_session});
+    m_db->setConnectionNotice([this](const QString &message) {
+        m_log.write(QStringLiteral("connection"), message);
+        m_platform.prompter.inform(message, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+    });
     m_startUp = std::make_unique<StartUp>(*m_services, m_dataFolder);
     offerToRebuildWorkstationSettings(*m_db, m_platform.prompter, m_workstation);
     bool goOn = false;
