@@ -5,7 +5,9 @@
 //   the patient pick list: its model's first page, the widget opened with its
 //   list shown and painted, a type-ahead step, and scrolling to the very end.
 // Usage: bench_people [data folder]; a folder kept from an earlier run is
-// reused as it is.
+// reused as it is. With KEST_BENCH_SERVER_SOCKET the same runs on that
+// MariaDB server, in its database kest_bench_people (kept for the next run).
+#include "BenchSupport.h"
 #include "db/Database.h"
 #include "people/PatientListModel.h"
 #include "people/PatientSearch.h"
@@ -70,11 +72,8 @@ Timing time(const std::function<void()> &work, int runs = Runs)
 
 std::unique_ptr<db::Database> openPractice(const QString &folder)
 {
-    db::ConnectionOptions options;
-    options.mode = db::ConnectionOptions::Mode::Embedded;
-    options.dataDir = folder;
-    options.createDatabase = true;
-    auto db = db::Database::open(options);
+    auto db = bench::openBenchDatabase(folder, QStringLiteral("kest_bench_people"));
+    std::printf("%s\n", db->isEmbedded() ? "embedded server" : "MariaDB server (database kest_bench_people)");
     shell::installPracticeDatabase(*db);
     if (db->scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'") >= ExtraPatients)
         return db;
