@@ -325,18 +325,21 @@ ResultSet Database::query(QStringView sql, const Params &params)
     names.reserve(columns);
     for (unsigned int i = 0; i < columns; ++i)
         names << QString::fromUtf8(fields[i].name, fields[i].name_length);
-    std::vector<QByteArray> cells;
+    QByteArray data;
+    std::vector<qsizetype> ends;
     std::vector<bool> nulls;
     while (MYSQL_ROW row = m_api.fetchRow(result)) {
         const unsigned long *lengths = m_api.fetchLengths(result);
         for (unsigned int i = 0; i < columns; ++i) {
             nulls.push_back(row[i] == nullptr);
-            cells.emplace_back(row[i] ? QByteArray(row[i], qsizetype(lengths[i])) : QByteArray());
+            if (row[i])
+                data.append(row[i], qsizetype(lengths[i]));
+            ends.push_back(data.size());
         }
     }
     m_api.freeResult(result);
     m_temporaries->observe(*this, sql, statement);
-    return ResultSet(std::move(names), std::move(cells), std::move(nulls));
+    return ResultSet(std::move(names), std::move(data), std::move(ends), std::move(nulls));
 }
 
 std::optional<QString> Database::scalar(QStringView sql, const Params &params)
