@@ -10,7 +10,7 @@ BUILD=${KEST_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(g++ cmake ninja-build ccache lld pkg-config
           qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server libsodium-dev
-          libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core)
+          xvfb xauth fonts-dejavu-core)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -32,7 +32,8 @@ build() {
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+          -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+          -DKEST_WARNINGS_AS_ERRORS="${KEST_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
   fi
   cmake --build "$BUILD"
 }

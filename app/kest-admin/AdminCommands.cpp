@@ -93,6 +93,12 @@ int initCommand(const QStringList &args, Io io)
         return code;
     try {
         Workstation ws;
+        // Its link is unknown: a new practice made now could be the wrong one.
+        if (ws.settings.fileState() == shell::WorkstationSettings::FileState::Unreadable)
+            return fail(io, QStringLiteral("init"),
+                        QStringLiteral("the workstation settings file %1 cannot be read; link this workstation "
+                                       "again (kest-admin link) first")
+                            .arg(ws.settings.path()));
         const bool embedded = shell::connectionOptions(ws.settings, ws.folder).mode
             == db::ConnectionOptions::Mode::Embedded;
         auto db = shell::openPracticeDatabase(ws.settings, ws.folder, embedded);

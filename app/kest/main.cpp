@@ -2,17 +2,22 @@
 #include "RegisterWindows.h"
 
 #include "db/Database.h"
+#include "db/DiagnosticLog.h"
 #include "shell/DataFolder.h"
 #include "shell/ui/DesktopPlatform.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
 
-#include <QApplication>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kest;
@@ -21,18 +26,32 @@ namespace {
 
 int signalPipe[2];
 
-// A session that ends (log out, shut down) ends the program in order, so that
-// the embedded database closes cleanly rather than being cut off.
-void quitOnTerminationSignals()
+// However the program ends after the session did, it is gone by then.
+constexpr auto SessionEndLimit = std::chrono::seconds(5);
+
+void stopAfterTheLimit(db::DiagnosticLog log)
+{
+    std::thread([log] {
+        std::this_thread::sleep_for(SessionEndLimit);
+        log.write(QStringLiteral("session end"), QStringLiteral("still running after the limit: stopped"));
+        std::_Exit(EXIT_FAILURE);
+    }).detach();
+}
+
+// A session that ends (log out, shut down) ends the program in order and
+// without a question, so that the practice database closes cleanly rather than
+// being cut off.
+void endSessionOnTerminationSignals(shell::StartUpFlow &flow, const db::DiagnosticLog &log)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier, &flow, log] {
         notifier->setEnabled(false);
         char signalNumber = 0;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &signalNumber, 1);
-        QApplication::quit();
+        stopAfterTheLimit(log);
+        flow.endSession(QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(signalNumber)));
     });
     struct sigaction action {};
     action.sa_handler = [](int number) {
@@ -49,21 +68,26 @@ void quitOnTerminationSignals()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    shell::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kest Dental"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    quitOnTerminationSignals();
 
-    shell::DesktopPlatform desktopPlatform;
+    const QString folder = shell::dataFolder();
+    const db::DiagnosticLog log(shell::diagnosticLogPath(folder));
+    shell::DesktopPlatform desktopPlatform(log);
     shell::ModuleRegistry modules;
     registerWindows(modules);
 
     int result = 0;
     {
-        shell::StartUpFlow flow(shell::dataFolder(), modules, desktopPlatform.platform());
+        shell::StartUpFlow flow(folder, modules, desktopPlatform.platform());
+        app.setReporter([&flow](const QString &where) { flow.reportCaught(where); });
+        endSessionOnTerminationSignals(flow, log);
         QObject::connect(&flow, &shell::StartUpFlow::finished, &app, &QApplication::quit, Qt::QueuedConnection);
         if (flow.start())
             result = QApplication::exec();
+        flow.finishEndedSession();
+        app.setReporter({});
     }
     db::shutdownEmbeddedServer();
     return result;

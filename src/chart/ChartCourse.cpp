@@ -86,7 +86,7 @@ void saveLabels(db::Database &db, int course, const PositionLabels &labels)
         assignments << db::quoteIdentifier(labelColumn(slot)) + QStringLiteral(" = ?");
         params.push_back(db::SqlValue::textOrNull(labels[size_t(slot)]));
     }
-    params.push_back(course);
+    params.emplace_back(course);
     db.exec(QStringLiteral("UPDATE `Treatment Header` SET %1 WHERE `id` = ?").arg(assignments.join(QStringLiteral(", "))),
             params);
 }

@@ -16,6 +16,7 @@ namespace kest::chart {
 namespace {
 
 const QString LogPlace = QStringLiteral("LoadFeeScale");
+constexpr int WelshRegion = 6;
 
 void tellYearMissing(const shell::Services &services, int feeYear, bool wales, int course)
 {
@@ -83,7 +84,7 @@ int feeYearFor(db::Database &db, const QDate &date)
 
 bool usesWelshFees(const shell::WorkstationSettings &workstation)
 {
-    return workstation.getLocalText(QStringLiteral("Region")).trimmed() == QLatin1String("6");
+    return workstation.region() == WelshRegion;
 }
 
 QString feeYearTable(int feeYear, bool wales)

@@ -104,7 +104,7 @@ void saveBpe(db::Database &db, const ChartCourse &course, const BpeScores &score
     for (const QString &score : scores)
         values.push_back(db::SqlValue::textOrNull(score));
     db::Params header = values;
-    header.push_back(course.id);
+    header.emplace_back(course.id);
     db.exec(QStringLiteral("UPDATE `Treatment Header` SET `BPE1` = ?, `BPE2` = ?, `BPE3` = ?, `BPE4` = ?, `BPE5` = ?, "
                            "`BPE6` = ? WHERE `id` = ?"),
             header);
@@ -118,7 +118,7 @@ void saveBpe(db::Database &db, const ChartCourse &course, const BpeScores &score
     }
     const int id = row.isEmpty() ? int(db.lastInsertId()) : row.first().int32(u"id");
     db::Params perio = values;
-    perio.push_back(id);
+    perio.emplace_back(id);
     db.exec(QStringLiteral("UPDATE `tblPerio` SET `Sector1` = ?, `Sector2` = ?, `Sector3` = ?, `Sector4` = ?, "
                            "`Sector5` = ?, `Sector6` = ? WHERE `id` = ?"),
             perio);
@@ -188,9 +188,9 @@ void savePerioTooth(db::Database &db, PerioTooth &tooth, const QDateTime &now)
     for (const QString &site : tooth.sites)
         params.push_back(db::SqlValue::textOrNull(site.trimmed()));
     for (int marker : tooth.markers)
-        params.push_back(marker);
+        params.emplace_back(marker);
     params.push_back(db::SqlValue::textOrNull(tooth.notes));
-    params.push_back(tooth.id);
+    params.emplace_back(tooth.id);
     db.exec(QStringLiteral("UPDATE `tblPerio` SET `Sector1` = ?, `Sector2` = ?, `Sector3` = ?, `Sector4` = ?, "
                            "`Sector5` = ?, `Sector6` = ?, `SColor1` = ?, `SColor2` = ?, `SColor3` = ?, `SColor4` = ?, "
                            "`SColor5` = ?, `SColor6` = ?, `Notes` = ? WHERE `id` = ?"),

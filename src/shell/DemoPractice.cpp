@@ -1,12 +1,14 @@
 #include "shell/DemoPractice.h"
 
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 #include "shell/Passwords.h"
 #include "shell/PracticeSettings.h"
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 
 namespace kest::shell {
@@ -74,7 +76,36 @@ QString postcode(QRandomGenerator &random, const char *area)
         + letters[random.bounded(int(letters.size()))];
 }
 
+// The fee year whose real fees the demo installs; the others are copies of it.
+constexpr int DemoFeeYear = 2024;
+
+void copyFeeYear(db::Database &db, const QString &scale, int year, const QDate &starts)
+{
+    const QString source = db::quoteIdentifier(scale + QString::number(DemoFeeYear));
+    const QString table = db::quoteIdentifier(scale + QString::number(year));
+    db.exec(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(table, source));
+    db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(table, source));
+    db.exec(QStringLiteral("UPDATE %1 SET `Date` = ?").arg(table), {starts});
+}
+
 } // namespace
+
+void addDemoFeeYears(db::Database &db)
+{
+    // A fee year begins in its calendar year (in the month FeeMonth names), so
+    // a date falls in the fee year of its own calendar year or the one before.
+    const db::ResultSet span = db.query(
+        u"SELECT YEAR(LEAST(COALESCE(MIN(DateCreated), CURDATE()), CURDATE())) - 1 AS first, "
+        u"YEAR(GREATEST(COALESCE(MAX(DateCreated), CURDATE()), CURDATE())) AS last FROM `Treatment Header`");
+    const int feeMonth = std::clamp(int(getGlobalNumber(db, QStringLiteral("FeeMonth"))), 1, 12);
+    const int last = span.first().int32(u"last");
+    for (int year = span.first().int32(u"first"); year <= last; ++year)
+        for (const QString &scale : {QStringLiteral("FeeScales"), QStringLiteral("wFeeScales")})
+            if (!db::tableExistsQuietly(db, scale + QString::number(year)))
+                copyFeeYear(db, scale, year, QDate(year, feeMonth, 1));
+    db.exec(u"UPDATE tblGlobalSysConfig SET TextValue = ? WHERE Item = 'theFeesVersion'",
+            {QStringLiteral("%1 (demo values)").arg(last)});
+}
 
 void addDemoAccounts(db::Database &db)
 {

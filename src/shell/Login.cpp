@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
@@ -14,11 +15,14 @@
 #include "shell/SiblingPrograms.h"
 #include "shell/WorkstationSettings.h"
 
+#include <QDir>
+
 namespace kest::shell {
 
 namespace {
 
 const QString UserNameItem = QStringLiteral("UserName");
+const QString MainMenuModule = QStringLiteral("Main Menu");
 
 bool isAdministrator(const QString &name)
 {
@@ -38,6 +42,76 @@ void relinkBeforeContinuing(Services &services)
 {
     services.prompter.inform(QStringLiteral("You will need to Re-Link to server before continuing."),
                              QStringLiteral("Updates found"), platform::PromptIcon::Information);
+}
+
+// MariaDB's error for the transaction it stops when two wait on each other.
+constexpr unsigned int DeadlockVictim = 1213;
+constexpr int LoginAttempts = 3;
+
+void addUserRow(db::Database &db, int payrollId, const QString &module, int level)
+{
+    db.exec(u"INSERT INTO `tblLogManager` (`Payroll_ID`, `Name`, `Module`, `AccessLevel`) VALUES (?, ?, ?, ?)",
+            {payrollId, getEmployeeName(db, payrollId), module, level});
+}
+
+// Checks the account and records the user, in one transaction and without a
+// word to the user (a message box must not hold the other workstations' locks).
+LoginResult recordLogin(Services &services, int payrollId, const QString &name, const QString &password,
+                        const std::optional<Account> &matched)
+{
+    db::Database &db = services.db;
+    db::Transaction transaction(db);
+    // A locking read: a second workstation logging on the same user waits here
+    // until this login is recorded, and then finds it.
+    const bool loggedOn =
+        !db.query(u"SELECT id FROM `tblLogManager` WHERE `PayRoll_ID` = ? FOR UPDATE", {payrollId}).isEmpty();
+    if (loggedOn && !isAdministrator(name))
+        return LoginResult::AlreadyLoggedOn;
+    if (!matched)
+        return LoginResult::NotFound;
+    Account account = *matched;
+    if (isAdministrator(name)) {
+        const std::optional<Account> exact =
+            verifiedAccount(db.query(u"SELECT * FROM `Person` WHERE `Name` = ? ORDER BY id", {name}), password);
+        if (!exact)
+            return LoginResult::NotFound;
+        account = *exact;
+    }
+    if (!loggedOn)
+        addUserRow(db, payrollId, MainMenuModule, account.level);
+    // Every window reads the access level from here: a login it cannot hold is no login.
+    if (!services.workstation.putLocalSetting(UserNameItem, name, account.level))
+        return LoginResult::NotRecorded;
+    transaction.commit();
+    Session &session = services.session;
+    session.userPayrollId = payrollId;
+    session.loginName = name;
+    session.accessLevel = account.level;
+    return LoginResult::LoggedIn;
+}
+
+void tellLoginResult(Services &services, LoginResult result)
+{
+    platform::Prompter &prompter = services.prompter;
+    switch (result) {
+    case LoginResult::LoggedIn:
+        return;
+    case LoginResult::AlreadyLoggedOn:
+        prompter.inform(QStringLiteral("User already logged on to another machine"), {}, platform::PromptIcon::Information);
+        return;
+    case LoginResult::NotFound:
+        prompter.inform(QStringLiteral("User login Name or Password not found"), QStringLiteral("Invalid Login"),
+                        platform::PromptIcon::Information);
+        return;
+    case LoginResult::NotRecorded:
+        services.log.write(QStringLiteral("login"),
+                           QStringLiteral("UserName could not be written to ") + services.workstation.path());
+        prompter.inform(QStringLiteral("The login cannot be recorded on this workstation: its settings file %1 "
+                                       "cannot be written.")
+                            .arg(QDir::toNativeSeparators(services.workstation.path())),
+                        QStringLiteral("Invalid Login"), platform::PromptIcon::Warning);
+        return;
+    }
 }
 
 void registerWorkstation(Services &services)
@@ -81,7 +155,7 @@ void addMissingColumn(Services &services, const QString &table, const QString &c
 void addFeeCode9173(Services &services)
 {
     db::Database &db = services.db;
-    if (services.workstation.getLocalText(QStringLiteral("Region")).toInt() != 1
+    if (services.workstation.region() != 1
         || !db::tableExistsQuietly(db, QStringLiteral("FeeScales2011"))
         || db.scalarInteger(u"SELECT COUNT(*) FROM `FeeScales2011` WHERE `Code` = '9173'") > 0)
         return;
@@ -151,11 +225,9 @@ void logModuleUse(Services &services, int payrollId, const QString &module)
     const db::ResultSet rows = db.query(u"SELECT id, `Message` FROM `tblLogManager` WHERE `Payroll_ID` = ? "
                                         u"ORDER BY id LIMIT 1",
                                         {payrollId});
-    const QString name = getEmployeeName(db, payrollId);
     const int level = getAccessLevel(services.workstation);
     if (rows.isEmpty()) {
-        db.exec(u"INSERT INTO `tblLogManager` (`Payroll_ID`, `Name`, `Module`, `AccessLevel`) VALUES (?, ?, ?, ?)",
-                {payrollId, name, module, level});
+        addUserRow(db, payrollId, module, level);
         return;
     }
     const db::Row row = rows.first();
@@ -167,14 +239,14 @@ void logModuleUse(Services &services, int payrollId, const QString &module)
                           u"WHERE id = ?"
                         : u"UPDATE `tblLogManager` SET `Payroll_ID` = ?, `Name` = ?, `Module` = ?, `AccessLevel` = ?, "
                           u"`Message` = NULL WHERE id = ?",
-            {payrollId, name, module, level, row.int32(u"id")});
+            {payrollId, getEmployeeName(db, payrollId), module, level, row.int32(u"id")});
 }
 
-void tidyWorkstationRows(Services &services)
+void tidyWorkstationRows(Services &services, bool askAboutMessages)
 {
     db::Database &db = services.db;
     const QString computer = services.system.computerName();
-    if (db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Module` = ?", {computer}) > 0
+    if (askAboutMessages && db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Module` = ?", {computer}) > 0
         && !services.prompter.askYesNo(QStringLiteral("You have undeleted popup messages. Do you wish to keep them for later"),
                                        QStringLiteral("Unread Popup messages")))
         db.exec(u"DELETE FROM `tblLogManager` WHERE `Module` = ?", {computer});
@@ -189,42 +261,30 @@ void forgetPreviousLogin(Services &services)
 
 LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password)
 {
-    db::Database &db = services.db;
-    const std::optional<Account> matched =
-        verifiedAccount(db.query(u"SELECT * FROM `Person` WHERE Trim(`Name`) = ? ORDER BY id", {name}), password);
+    const std::optional<Account> matched = verifiedAccount(
+        services.db.query(u"SELECT * FROM `Person` WHERE Trim(`Name`) = ? ORDER BY id", {name}), password);
     const int payrollId = chosenPayrollId == 0 && matched ? matched->employee : chosenPayrollId;
-    if (userAlreadyLoggedOn(db, payrollId) && !isAdministrator(name)) {
-        services.prompter.inform(QStringLiteral("User already logged on to another machine"), {},
-                                 platform::PromptIcon::Information);
-        return LoginResult::AlreadyLoggedOn;
+    LoginResult result = LoginResult::NotFound;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            result = recordLogin(services, payrollId, name, password, matched);
+            break;
+        } catch (const db::DbError &e) {
+            // The same user logging on at two workstations at once: the database
+            // lets one through and stops the other, which looks again.
+            if (e.code() != DeadlockVictim || attempt == LoginAttempts)
+                throw;
+            services.log.write(QStringLiteral("login"), e.message());
+        }
     }
-    const auto notFound = [&] {
-        services.prompter.inform(QStringLiteral("User login Name or Password not found"), QStringLiteral("Invalid Login"),
-                                 platform::PromptIcon::Information);
-        return LoginResult::NotFound;
-    };
-    if (!matched)
-        return notFound();
-    Account account = *matched;
-    if (isAdministrator(name)) {
-        const std::optional<Account> exact =
-            verifiedAccount(db.query(u"SELECT * FROM `Person` WHERE `Name` = ? ORDER BY id", {name}), password);
-        if (!exact)
-            return notFound();
-        account = *exact;
-    }
-    services.workstation.putLocalSetting(UserNameItem, name, account.level);
-    Session &session = services.session;
-    session.userPayrollId = payrollId;
-    session.loginName = name;
-    session.accessLevel = account.level;
-    return LoginResult::LoggedIn;
+    tellLoginResult(services, result);
+    return result;
 }
 
 bool completeLogin(Services &services)
 {
     const int payrollId = services.session.userPayrollId;
-    logModuleUse(services, payrollId, QStringLiteral("Main Menu"));
+    logModuleUse(services, payrollId, MainMenuModule);
     if (showDaysFor(services.db, payrollId))
         showReminders(services);
     registerWorkstation(services);

@@ -39,17 +39,19 @@ QString getEmployeeName(db::Database &db, int payrollId);
 // Records what the user is doing in the shared log, and offers the user's popup message.
 void logModuleUse(Services &services, int payrollId, const QString &module);
 // This workstation's rows of the shared log: offers to keep its unread popup
-// messages, then removes its own row.
-void tidyWorkstationRows(Services &services);
+// messages (kept when not asked), then removes its own row.
+void tidyWorkstationRows(Services &services, bool askAboutMessages = true);
 // When the login window opens: nobody is logged in here any more.
 void forgetPreviousLogin(Services &services);
 
-enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound };
+enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound, NotRecorded };
 // Checks the login name and password and, when they match, records the user
-// on this workstation and in the session. The name and password are used as
-// typed; stored names are compared trimmed. A user who types a login name
-// without choosing from the staff list is the account's member of staff. Only the system's own messages are
-// shown: a failure never says which of the two was wrong.
+// in the shared log, on this workstation and in the session; a login that
+// cannot be written to the workstation's settings fails whole. The name and
+// password are used as typed; stored names are compared trimmed. A user who
+// types a login name without choosing from the staff list is the account's
+// member of staff. Of two workstations logging on the same user at the same
+// moment, one is refused. A failure never says which of name and password was wrong.
 LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password);
 // What follows a login once the main menu shows: the log rows, reminders and
 // the upgrade of an older database. False when the program must end.

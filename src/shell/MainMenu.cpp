@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "shell/Login.h"
 #include "shell/PracticeSettings.h"
+#include "shell/PracticeTables.h"
 #include "shell/ProgramVersion.h"
 #include "shell/Services.h"
 #include "shell/Session.h"
@@ -141,7 +142,7 @@ QString MainMenu::open()
     db::recreateSwitchboardItems(db);
     db.exec(u"INSERT INTO tblSwitchboardItems SELECT tblSwitchboardItemsFull.* FROM tblSwitchboardItemsFull");
     WorkstationSettings &ws = m_services.workstation;
-    m_services.session.region = payrollIdOf(ws.getLocalText(QStringLiteral("Region")));
+    m_services.session.region = ws.region();
     const QString flag = QStringLiteral("SubmissionOnlyFlg");
     if (!ws.hasItem(flag))
         ws.putLocalSetting(flag, QStringLiteral("Used for Course Estimate Submission only Flag"), 1);
@@ -367,8 +368,9 @@ void MainMenu::startClinicalNotes(int patient)
 
 void MainMenu::dropTableOnRequest(const QString &argument)
 {
-    // Outside input never reaches statement text: only the name of an existing
-    // table, written plainly, is dropped, quoted as a name.
+    // Sibling programs drop their own scratch tables this way. Outside input
+    // never reaches statement text: only an existing table, named plainly and
+    // not one of the practice's own, is dropped, quoted as a name.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_$]+( [A-Za-z0-9_$]+)*$"));
     const QString name = argument.trimmed();
     db::Database &db = m_services.db;
@@ -379,6 +381,10 @@ void MainMenu::dropTableOnRequest(const QString &argument)
             : std::nullopt;
         if (!stored) {
             m_services.log.write(where, QStringLiteral("D1 refused: \"%1\" is not a table of this database").arg(argument));
+            return;
+        }
+        if (isPracticeTable(*stored)) {
+            m_services.log.write(where, QStringLiteral("D1 refused: \"%1\" is a table of the practice database").arg(name));
             return;
         }
         db.exec(QStringLiteral("DROP TABLE ") + db::quoteIdentifier(*stored));

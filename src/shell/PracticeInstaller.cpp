@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "db/Schema.h"
-#include "platform/Prompter.h"
 #include "shell/DemoPractice.h"
 #include "shell/PracticeConnection.h"
 #include "shell/SchemaMigrations.h"
@@ -39,6 +38,7 @@ bool loadDemoPractice(db::Database &db)
     for (const QString &file : files)
         if (!setsUpThePractice(file))
             applyBuiltInFileOnce(db, file);
+    addDemoFeeYears(db);
     return true;
 }
 
@@ -58,29 +58,6 @@ bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
     return settings.replaceAll(rows);
 }
 
-bool offerToRebuildWorkstationSettings(db::Database &db, platform::Prompter &prompter, WorkstationSettings &settings)
-{
-    if (settings.fileState() != WorkstationSettings::FileState::Unreadable)
-        return false;
-    const QString path = QDir::toNativeSeparators(settings.path());
-    if (!prompter.askYesNo(QStringLiteral("The workstation settings file %1 cannot be read.\n\n"
-                                          "Rebuild it from the practice's default settings? "
-                                          "The unreadable file will be kept beside it.")
-                               .arg(path),
-                           QStringLiteral("Workstation settings"), platform::PromptIcon::Warning))
-        return false;
-    const QString kept = settings.keepBrokenFile();
-    if (kept.isEmpty() || !createWorkstationSettings(db, settings)) {
-        prompter.inform(QStringLiteral("The workstation settings file %1 could not be rebuilt.").arg(path),
-                        QStringLiteral("Workstation settings"), platform::PromptIcon::Warning);
-        return false;
-    }
-    prompter.inform(QStringLiteral("The workstation settings were rebuilt. The unreadable file was kept as %1.")
-                        .arg(QDir::toNativeSeparators(kept)),
-                    QStringLiteral("Workstation settings"));
-    return true;
-}
-
 std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &settings, const QString &dataFolder)
 {
     const bool embedded = connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
@@ -89,7 +66,6 @@ std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &setti
         installPracticeDatabase(*db);
         loadDemoPractice(*db);
     }
-    requireCurrentSchema(*db);
     if (!settings.fileExists()) {
         createWorkstationSettings(*db, settings);
         if (embedded)

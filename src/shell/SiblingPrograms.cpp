@@ -26,7 +26,8 @@ void startSystemUtilities(const WorkstationSettings &settings, platform::Desktop
                                    "    kest-admin link --embedded\n"
                                    "or\n"
                                    "    kest-admin link --server HOST[:PORT] --database NAME --user USER\n"
-                                   "then start Kest Dental again."),
+                                   "then start Kest Dental again. A new practice database is made only by\n"
+                                   "    kest-admin init"),
                     QStringLiteral("System Utilities"), platform::PromptIcon::Information);
 }
 

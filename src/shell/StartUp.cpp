@@ -236,19 +236,20 @@ void StartUp::prepareConnection()
     m_services.session.currencySymbol = ensureCurrencySymbol(db);
 }
 
-void runExitRoutine(Services &services)
+void runExitRoutine(Services &services, bool askAboutMessages)
 {
     services.workstation.deleteLocalSetting(QStringLiteral("UserName"));
     try {
-        tidyWorkstationRows(services);
+        tidyWorkstationRows(services, askAboutMessages);
         // Before anyone has logged in there is no user row to remove (and 0 is
         // the administrator's, who may be logged in elsewhere).
         if (!services.session.loginName.isEmpty())
             services.db.exec(u"DELETE FROM tblLogManager WHERE `PayRoll_ID` = ?", {services.session.userPayrollId});
         if (db::tableExists(services.db, services.prompter, QStringLiteral("ApptSync_tbl")))
             services.db.exec(u"DELETE FROM ApptSync_tbl");
-    } catch (const db::DbError &e) {
-        services.log.write(QStringLiteral("exit"), e.message());
+    } catch (const std::exception &e) {
+        // Nothing stops the way out.
+        services.log.write(QStringLiteral("exit"), QString::fromUtf8(e.what()));
     }
 }
 

@@ -51,10 +51,11 @@ private:
     QString m_dataFolder;
 };
 
-// The orderly end of a run (the login window's Cancel, the menu's exit): this
-// workstation and its user leave the shared log. The caller then closes the
-// connection and ends the program.
-void runExitRoutine(Services &services);
+// The orderly end of a run (the login window's Cancel, the menu's exit, the
+// session ending): this workstation and its user leave the shared log. Unread
+// popup messages are kept unless the user, asked, says otherwise. The caller
+// then closes the connection and ends the program.
+void runExitRoutine(Services &services, bool askAboutMessages = true);
 
 // The vendor's download server this workstation checks for updates; empty: none.
 inline constexpr const char *DownloadBaseItem = "DownloadBase";

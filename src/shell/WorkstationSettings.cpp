@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "shell/DataFolder.h"
+#include "shell/ProgramVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,11 @@ QString WorkstationSettings::root() const
 {
     const QString root = getLocalText(QStringLiteral("Root"));
     return root.isEmpty() ? programFolder() : root;
+}
+
+int WorkstationSettings::region() const
+{
+    return int(leadingNumber(getLocalText(QStringLiteral("Region"))));
 }
 
 bool WorkstationSettings::runLocalProgram(const QString &item, const QString &parameters,

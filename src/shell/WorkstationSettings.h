@@ -47,6 +47,8 @@ public:
 
     // The program folder: the Root setting, else the folder of the installed programs.
     QString root() const;
+    // The `Region` item read as the number its text begins with ("1.0" is 1, "6 Wales" is 6; missing is 0).
+    int region() const;
     // Starts the program named by the item, when it is set. False when not set
     // or it could not start.
     bool runLocalProgram(const QString &item, const QString &parameters, platform::Desktop &desktop) const;

@@ -1,5 +1,7 @@
 #include "chart/FeeLookup.h"
 #include "chart/FeeScales.h"
+#include "db/Schema.h"
+#include "shell/PracticeInstaller.h"
 #include "shell/PracticeSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
@@ -78,7 +80,38 @@ private slots:
                                             {code})
                              > 0,
                          qPrintable(code + QStringLiteral(" missing from ") + QLatin1String(table)));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("2024"));
+        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")),
+                 QStringLiteral("%1 (demo values)").arg(*db().scalar(u"SELECT YEAR(CURDATE())")));
+    }
+
+    // Whatever the day the demo is loaded, each of its courses finds the fee
+    // year it is priced from, in England and in Wales.
+    void everyCourseFindsItsFeeYear_data()
+    {
+        QTest::addColumn<QString>("loadedOn");
+        QTest::newRow("today") << "";
+        QTest::newRow("just after a fee year began") << "2031-04-02 09:00:00";
+    }
+    void everyCourseFindsItsFeeYear()
+    {
+        QFETCH(QString, loadedOn);
+        std::unique_ptr<TestDatabase> other;
+        if (!loadedOn.isEmpty()) {
+            other = std::make_unique<TestDatabase>(TestDatabase::Content::Empty);
+            other->db().exec(u"SET TIMESTAMP = UNIX_TIMESTAMP(?)", {loadedOn});
+            shell::installPracticeDatabase(other->db());
+            shell::loadDemoPractice(other->db());
+        }
+        db::Database &demo = other ? other->db() : db();
+        const db::ResultSet days = demo.query(u"SELECT DISTINCT DateCreated FROM `Treatment Header` ORDER BY DateCreated");
+        QVERIFY(days.rowCount() > 1);
+        for (const db::Row day : days)
+            for (const bool wales : {false, true}) {
+                const QString year = feeYearTable(feeYearFor(demo, day.date(u"DateCreated")), wales);
+                QVERIFY2(db::tableExistsQuietly(demo, year), qPrintable(year + QStringLiteral(" is missing")));
+            }
+        if (other)
+            QCOMPARE(demo.scalarInteger(u"SELECT YEAR(MAX(DateCreated)) FROM `Treatment Header`"), qint64(2031));
     }
 
     void everyChartCodeHasAFee()

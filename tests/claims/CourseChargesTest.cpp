@@ -257,7 +257,7 @@ private slots:
                      u"`Cat Code`) VALUES (?, ?, 20, 'NHS+B+1', 'Urgent care', ?, 'A')",
                      {code, fee, type});
         startCourse();
-        QCOMPARE(chart::addItemByCode(f->services->services, {course, code}), chart::AddResult::Added);
+        QCOMPARE(chart::addItemByCode(f->services->services, {course, code, {}, 1, false, {}}), chart::AddResult::Added);
         for (const chart::ItemTable table : {chart::ItemTable::Treatment, chart::ItemTable::TreatmentNew}) {
             const std::vector<chart::TreatmentItem> items = chart::courseItems(f->db(), course, table, false);
             QCOMPARE(items.size(), size_t(1));
@@ -272,7 +272,7 @@ private slots:
         form.setTicked(u"IncomeSupport"_qs, true);
         saveClaimForm(f->db(), form);
         f->addFee(u"9162"_qs, {}, {}, u"0"_qs);
-        QCOMPARE(chart::addItemByCode(f->services->services, {course, u"9162"_qs}), chart::AddResult::Added);
+        QCOMPARE(chart::addItemByCode(f->services->services, {course, u"9162"_qs, {}, 1, false, {}}), chart::AddResult::Added);
         RemissionOutcome outcome = setRemissionCode(f->services->services, form);
         QCOMPARE(outcome.code, 17);
         QVERIFY(!outcome.chargeCleared);

@@ -6,7 +6,12 @@
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <atomic>
+#include <latch>
+#include <thread>
 
 using namespace kest;
 using kest::test::TestDatabase;
@@ -101,6 +106,99 @@ private slots:
         QCOMPARE(m_env->prompter.shown().size(), size_t(1));
     }
 
+    void aLoginThatCannotBeWrittenHereFails_data()
+    {
+        QTest::addColumn<int>("payrollId");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("member of staff") << 5 << "reception" << "reception";
+        QTest::newRow("administrator") << 0 << "ADMINISTRATOR" << "admin";
+    }
+    void aLoginThatCannotBeWrittenHereFails()
+    {
+        QFETCH(int, payrollId);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        // The settings file's folder cannot be made: its parent is a file.
+        QFile blocker(m_env->folder.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        shell::WorkstationSettings unwritable(blocker.fileName() + QStringLiteral("/kestsysconfig.json"));
+        shell::Services services{db(), unwritable, m_env->prompter, m_env->clock, m_env->desktop,
+                                 m_env->http, m_env->system, m_env->log, m_env->session};
+        QCOMPARE(shell::logIn(services, payrollId, name, password), LoginResult::NotRecorded);
+        QCOMPARE(m_env->prompter.shown().size(), size_t(1));
+        QCOMPARE(m_env->prompter.shown()[0].text,
+                 QStringLiteral("The login cannot be recorded on this workstation: its settings file %1 cannot be "
+                                "written.").arg(unwritable.path()));
+        QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Invalid Login"));
+        QCOMPARE(count(u"SELECT COUNT(*) FROM tblLogManager"), 0);
+        QVERIFY(m_env->session.loginName.isEmpty());
+        QCOMPARE(m_env->session.accessLevel, 0);
+        QVERIFY(m_env->logText().contains(unwritable.path()));
+    }
+
+    // Workstation A is half-way through logging on reception when B tries.
+    void aSecondWorkstationWaitsForTheFirstThenIsRefused()
+    {
+        const auto first = m_test->connectAgain();
+        const qint64 secondConnection = db().scalarInteger(u"SELECT CONNECTION_ID()");
+        first->beginTransaction();
+        first->exec(u"INSERT INTO tblLogManager (Payroll_ID, Name, Module, AccessLevel) "
+                    u"VALUES (5, 'Dawn  O''Sullivan', 'Main Menu', 3)");
+        std::atomic<bool> done = false;
+        LoginResult result = LoginResult::LoggedIn;
+        std::thread second([&] {
+            db::DatabaseThread thread;
+            result = shell::logIn(m_env->services, 5, QStringLiteral("reception"), QStringLiteral("reception"));
+            done = true;
+        });
+        // B is held inside its locking read of the log while A's login is open.
+        const auto waitsForTheFirst = [&] {
+            return first->scalarInteger(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                        u"WHERE ID = ? AND INFO LIKE '%FOR UPDATE%'",
+                                        {secondConnection})
+                > 0;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        bool waiting = false;
+        while (!done && !(waiting = waitsForTheFirst()) && waited.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool finishedEarly = done;
+        first->commitTransaction();
+        second.join();
+        QVERIFY2(!finishedEarly && waiting, "the second login must wait for the first");
+        QCOMPARE(result, LoginResult::AlreadyLoggedOn);
+        QCOMPARE(m_env->prompter.texts(), QStringList{QStringLiteral("User already logged on to another machine")});
+        QVERIFY(!m_env->workstation.hasItem(QStringLiteral("UserName")));
+        QCOMPARE(count(u"SELECT COUNT(*) FROM tblLogManager WHERE Payroll_ID = 5"), 1);
+    }
+
+    void ofTwoWorkstationsLoggingOnAtOnceOneIsRefused()
+    {
+        constexpr int Rounds = 5;
+        const auto firstDb = m_test->connectAgain();
+        const auto secondDb = m_test->connectAgain();
+        for (int round = 0; round < Rounds; ++round) {
+            TestServices first(*firstDb), second(*secondDb);
+            std::latch start(2);
+            LoginResult a{}, b{};
+            auto logOn = [&](TestServices *env, LoginResult *result) {
+                db::DatabaseThread thread;
+                start.arrive_and_wait();
+                *result = shell::logIn(env->services, 5, QStringLiteral("reception"), QStringLiteral("reception"));
+            };
+            std::thread t1(logOn, &first, &a), t2(logOn, &second, &b);
+            t1.join();
+            t2.join();
+            QCOMPARE(QList<LoginResult>({a, b}).count(LoginResult::LoggedIn), 1);
+            QCOMPARE(QList<LoginResult>({a, b}).count(LoginResult::AlreadyLoggedOn), 1);
+            QCOMPARE(count(u"SELECT COUNT(*) FROM tblLogManager WHERE Payroll_ID = 5"), 1);
+            db().exec(u"DELETE FROM tblLogManager");
+        }
+    }
+
     void completingTheLoginRecordsUserAndWorkstation()
     {
         test::arrangeClaimTables(db());
@@ -186,7 +284,9 @@ private slots:
         QCOMPARE(change("dentist", "n3w pass", "n3w pas"), shell::PasswordChange::NewPasswordsDiffer);
         QCOMPARE(change("dentist", "n3w pass ", "n3w pass "), shell::PasswordChange::Changed);
         QVERIFY(shell::isPasswordHash(*db().scalar(u"SELECT Password FROM Person WHERE Name = 'dentist'")));
+        db().exec(u"DELETE FROM tblLogManager"); // logged out
         QCOMPARE(shell::logIn(m_env->services, 2, QStringLiteral("dentist"), QStringLiteral("n3w pass")), LoginResult::LoggedIn);
+        db().exec(u"DELETE FROM tblLogManager");
         QCOMPARE(shell::logIn(m_env->services, 2, QStringLiteral("dentist"), QStringLiteral("dentist")), LoginResult::NotFound);
         QCOMPARE(change("n3w pass", "dentist", "dentist"), shell::PasswordChange::Changed);
         m_env->prompter.clear();

@@ -265,6 +265,27 @@ private slots:
         QVERIFY(m_env->logText().contains(dropped ? QStringLiteral("dropped on request") : QStringLiteral("D1 refused")));
         QVERIFY(m_env->logText().contains(argument.trimmed()));
     }
+
+    void dropRequestsNeverReachThePracticesOwnTables_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("patients") << "Employee Data" << "";
+        QTest::newRow("patients, other case") << "employee data" << "";
+        QTest::newRow("practice settings") << "tblGlobalSysConfig" << "";
+        QTest::newRow("a fee year") << "FeeScales2031" << "CREATE TABLE IF NOT EXISTS FeeScales2031 LIKE FeeScales";
+        QTest::newRow("made at login") << "tstReceipt" << "CREATE TABLE IF NOT EXISTS tstReceipt (id INT)";
+    }
+    void dropRequestsNeverReachThePracticesOwnTables()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, made);
+        if (!made.isEmpty())
+            db().exec(made);
+        QCOMPARE(m_menu->exchange(QStringLiteral("D1 ") + table).kind, Kind::Nothing);
+        QVERIFY(db::tableExistsQuietly(db(), table));
+        QVERIFY(m_env->logText().contains(QStringLiteral("D1 refused: \"%1\" is a table of the practice database").arg(table)));
+    }
 };
 
 KEST_TEST(MainMenuTest)

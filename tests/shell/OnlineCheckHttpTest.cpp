@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTest>
 
 using namespace kest;
@@ -15,32 +16,49 @@ using kest::test::TestServices;
 namespace {
 
 // A small HTTP server on 127.0.0.1 that answers every request with one body,
-// or keeps silent.
+// keeps silent, or sends the body and then a space now and then for five
+// seconds, never ending the reply.
 class VersionServer : public QObject {
 public:
-    explicit VersionServer(QByteArray body, bool silent = false) : m_body(std::move(body)), m_silent(silent)
+    enum class Manner { Answers, Silent, Trickles };
+    explicit VersionServer(QByteArray body, Manner manner = Manner::Answers) : m_body(std::move(body)), m_manner(manner)
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_requests << QString::fromLatin1(socket->readLine()).trimmed();
-                    if (m_silent)
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
-                                  + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
-                    socket->disconnectFromHost();
-                });
-            }
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
         });
         m_server.listen(QHostAddress::LocalHost);
+        m_trickle.setInterval(300);
+        connect(&m_trickle, &QTimer::timeout, this, [this] {
+            for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>())
+                socket->write(" ");
+        });
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
     const QStringList &requests() const { return m_requests; }
 
 private:
+    void answer(QTcpSocket *socket)
+    {
+        m_requests << QString::fromLatin1(socket->readLine()).trimmed();
+        socket->readAll();
+        if (m_manner == Manner::Silent)
+            return;
+        const QByteArray length = QByteArray::number(m_manner == Manner::Trickles ? 100000 : m_body.size());
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " + length
+                      + "\r\n\r\n" + m_body);
+        if (m_manner == Manner::Trickles) {
+            m_trickle.start();
+            QTimer::singleShot(5000, &m_trickle, &QTimer::stop);
+        }
+        else
+            socket->disconnectFromHost();
+    }
+
     QTcpServer m_server;
+    QTimer m_trickle;
     QByteArray m_body;
-    bool m_silent;
+    Manner m_manner;
     QStringList m_requests;
 };
 
@@ -96,15 +114,36 @@ private slots:
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Kest Dental Version 5.5"));
     }
 
-    void silentServerIsNoUpdateAfterTheLimit()
+    // However the server behaves, a fetch ends at its limit on the whole
+    // fetch and reads what has arrived by then.
+    void aFetchEndsAtItsLimitWithWhatHasArrived_data()
     {
-        VersionServer server("5.70", true);
+        QTest::addColumn<int>("manner");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("silent") << int(VersionServer::Manner::Silent) << "";
+        QTest::newRow("never done, never quiet") << int(VersionServer::Manner::Trickles) << "5.70";
+    }
+    void aFetchEndsAtItsLimitWithWhatHasArrived()
+    {
+        QFETCH(int, manner);
+        QFETCH(QString, reply);
+        VersionServer server("5.70", VersionServer::Manner(manner));
         QElapsedTimer timer;
         timer.start();
+        const QString body = m_http.get(QUrl(server.base() + QStringLiteral("downloads/kestversion2.txt")),
+                                        shell::OnlineCheckTimeoutMs);
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("the fetch took %1 ms").arg(timer.elapsed())));
+        QCOMPARE(body.trimmed(), reply);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void aReplyStillComingAtTheLimitIsRead()
+    {
+        VersionServer server("5.70", VersionServer::Manner::Trickles);
+        m_env->prompter.answerNo().answerNo();
         QVERIFY(runChecks(server.base()));
-        QVERIFY(m_env->prompter.shown().empty());
+        QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Kest Dental Version 5.70"));
         QCOMPARE(server.requests().size(), 2);
-        QVERIFY2(timer.elapsed() < 2 * 4000, "each fetch must give up at its limit");
     }
 
     void refusedConnectionIsNoUpdate()

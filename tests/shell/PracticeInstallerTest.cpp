@@ -5,8 +5,6 @@
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,36 +64,6 @@ private slots:
         QVERIFY(shell::createWorkstationSettings(m_demo->db(), settings));
         QCOMPARE(settings.getLocalText(QStringLiteral("Version")), QStringLiteral("5.60"));
         QCOMPARE(settings.getLocalNumber(QStringLiteral("SubmissionOnlyFlg"), 0), qint64(1));
-    }
-
-    void unreadableSettingsAreRebuiltOnlyWhenTheUserAgrees()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("kestsysconfig.json"));
-        auto writeBroken = [&] {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not json at all");
-        };
-        writeBroken();
-        shell::WorkstationSettings settings(path);
-        test::ScriptedPrompter prompter;
-        prompter.answerNo();
-        QVERIFY(!shell::offerToRebuildWorkstationSettings(m_demo->db(), prompter, settings));
-        QCOMPARE(settings.fileState(), shell::WorkstationSettings::FileState::Unreadable);
-        QVERIFY(prompter.texts().first().contains(QLatin1String("cannot be read")));
-
-        prompter.clear();
-        prompter.answerYes();
-        QVERIFY(shell::offerToRebuildWorkstationSettings(m_demo->db(), prompter, settings));
-        QCOMPARE(settings.getLocalText(QStringLiteral("Version")), QStringLiteral("5.60"));
-        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("kestsysconfig.json.broken-*")});
-        QCOMPARE(kept.size(), 1);
-        QVERIFY(prompter.texts().last().contains(kept.first()));
-
-        prompter.clear(); // a readable file is left alone without a question
-        QVERIFY(!shell::offerToRebuildWorkstationSettings(m_demo->db(), prompter, settings));
-        QVERIFY(prompter.shown().empty());
     }
 
     void oNeilIsStoredAndFound()

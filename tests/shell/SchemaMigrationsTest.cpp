@@ -1,11 +1,8 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/SqlScript.h"
-#include "shell/DataFolder.h"
-#include "shell/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
 #include "shell/SchemaMigrations.h"
-#include "shell/WorkstationSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -14,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kest;
@@ -185,32 +181,6 @@ private slots:
             QCOMPARE(e.code(), db::SchemaNotCurrent);
         }
         QCOMPARE(shell::recordedSchemaVersion(db), newer);
-    }
-
-    void workstationProgramStopsOnADatabaseOfANewerProgram()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a workstation's embedded database is in its own data folder");
-        TestDatabase practice;
-        practice.db().exec(u"INSERT INTO `tblSchemaMigrations` (`Version`, `Name`) VALUES (?, 'newer.sql')",
-                           {shell::programSchemaVersion() + 1});
-        QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
-        const db::ConnectionOptions server = TestDatabase::baseOptions();
-        shell::ServerLink link;
-        link.host = server.host;
-        link.socket = server.socket;
-        link.database = practice.name();
-        link.user = server.user;
-        link.password = server.password;
-        QVERIFY(shell::linkServer(settings, folder.path(), link));
-        try {
-            shell::openWorkstationPractice(settings, folder.path());
-            QFAIL("the workstation opened a database of a newer program");
-        } catch (const db::DbError &e) {
-            QCOMPARE(e.code(), db::SchemaNotCurrent);
-            QVERIFY(e.message().contains(QLatin1String("install the newer program")));
-        }
     }
 
     void practiceBehindTheProgramMustBeUpgradedFirst()

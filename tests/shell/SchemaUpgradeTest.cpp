@@ -102,6 +102,7 @@ private slots:
         QTest::addColumn<QString>("region");
         QTest::addColumn<int>("rows");
         QTest::newRow("region 1") << "1" << 1;
+        QTest::newRow("region 1 written as 1.0") << "1.0" << 1;
         QTest::newRow("Wales") << "6" << 0;
     }
     void englishBestPracticeCodeIsAddedInRegionOne()

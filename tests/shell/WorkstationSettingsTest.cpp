@@ -76,6 +76,26 @@ private slots:
         QCOMPARE(broken.readAll(), QByteArray("{ this is not json"));
     }
 
+    void regionIsTheNumberItsTextBeginsWith_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("region");
+        QTest::newRow("plain") << "6" << 6;
+        QTest::newRow("with a decimal point") << "1.0" << 1;
+        QTest::newRow("spaces and words after") << " 4 (FP17B)" << 4;
+        QTest::newRow("not a number") << "Wales" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void regionIsTheNumberItsTextBeginsWith()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, region);
+        WorkstationSettings settings(path(), fixedNow);
+        QCOMPARE(settings.region(), 0);
+        QVERIFY(settings.putLocalSetting(QStringLiteral("Region"), text, 0));
+        QCOMPARE(settings.region(), region);
+    }
+
     void accessInternetIsCreatedOnceWithACopyInTheProgramFolder()
     {
         WorkstationSettings settings(path(), fixedNow);

@@ -1,8 +1,8 @@
 #include "support/TestRegistry.h"
 
 #ifdef KEST_TEST_WIDGETS
-#include <QApplication>
-using TestApplication = QApplication;
+#include "shell/ui/GuardedApplication.h"
+using TestApplication = kest::shell::GuardedApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

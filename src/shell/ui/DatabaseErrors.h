@@ -3,13 +3,19 @@
 #include <QString>
 #include <functional>
 
+namespace kest::db { class DiagnosticLog; }
+namespace kest::platform { class Prompter; }
+
 namespace kest::shell {
 
 struct Services;
 
-// Runs what a window does on a user's action. A database failure (the server
-// gone, a table missing) is written to the diagnostic log and shown to the
-// user; the window stays usable.
+// Runs what a window does on a user's action. Whatever it throws (a database
+// failure: the server gone, a table missing; or anything else) is written to
+// the diagnostic log and shown to the user; the window stays usable.
 void guarded(Services &services, const QString &where, const std::function<void()> &work);
+
+// Inside a catch block: writes what was thrown to the log and tells the user.
+void reportCaught(const db::DiagnosticLog &log, platform::Prompter &prompter, const QString &where);
 
 } // namespace kest::shell

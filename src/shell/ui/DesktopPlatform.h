@@ -12,6 +12,9 @@ namespace kest::shell {
 // The real outside world of the desktop program: message boxes, the system
 // clock, the desktop's programs and browser, HTTP and the computer's name.
 struct DesktopPlatform {
+    // The log hears of a computer without a host name.
+    explicit DesktopPlatform(const db::DiagnosticLog &log = db::DiagnosticLog()) : system(log) {}
+
     platform::MessageBoxPrompter prompter;
     platform::SystemClock clock;
     platform::QtDesktop desktop;

@@ -2,13 +2,15 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "shell/DataFolder.h"
 #include "shell/ExchangeChannel.h"
 #include "shell/InstanceLock.h"
 #include "shell/Login.h"
-#include "shell/PracticeInstaller.h"
+#include "shell/PracticeConnection.h"
+#include "shell/SchemaMigrations.h"
 #include "shell/Services.h"
 #include "shell/SiblingPrograms.h"
 #include "shell/StartUp.h"
@@ -19,6 +21,7 @@
 #include "shell/ui/SysLoadWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 namespace kest::shell {
@@ -38,10 +41,14 @@ void centre(QWidget *window)
 
 } // namespace
 
-StartUpFlow::StartUpFlow(QString dataFolder, const ModuleRegistry &modules, Platform platform)
+StartUpFlow::StartUpFlow(QString dataFolder, const ModuleRegistry &modules, Platform platform, Connector connect)
     : m_dataFolder(std::move(dataFolder)), m_modules(modules), m_platform(platform),
+      m_connect(connect ? std::move(connect)
+                        : [](const WorkstationSettings &settings, const QString &folder) {
+                              return openPracticeDatabase(settings, folder);
+                          }),
       m_workstation(workstationSettingsPath(m_dataFolder), [this] { return m_platform.clock.now(); }),
-      m_log(diagnosticLogPath(m_dataFolder))
+      m_log(diagnosticLogPath(m_dataFolder)), m_prompter(m_platform.prompter, m_log)
 {
 }
 
@@ -75,19 +82,102 @@ bool StartUpFlow::start()
     m_sysLoad->show();
     centre(m_sysLoad);
     QCoreApplication::processEvents();
+    const bool goOn = openPractice() && runStartUpChecks();
+    if (m_sysLoad)
+        m_sysLoad->close();
+    return goOn && !m_sessionEnding;
+}
 
+// Steps 3 to 5 and the link check, before anything is written: a workstation
+// whose settings are lost or broken, or that reaches no practice database, is
+// never moved onto another database; it stops and asks to be relinked.
+bool StartUpFlow::openPractice()
+{
+    if (!QDir(m_dataFolder).exists())
+        return stopForRelink(QStringLiteral("the data folder %1 does not exist").arg(m_dataFolder));
     m_instance = std::make_unique<InstanceLock>(m_dataFolder);
-    if (!m_instance->acquired() || !openDatabase())
+    if (!m_instance->acquired())
+        return false; // Kest Dental already runs on this workstation: this one ends without a word.
+    switch (m_workstation.fileState()) {
+    case WorkstationSettings::FileState::Missing:
+        return stopForRelink(QStringLiteral("no workstation settings file %1").arg(m_workstation.path()));
+    case WorkstationSettings::FileState::Unreadable: {
+        const QString kept = m_workstation.keepBrokenFile();
+        return stopForRelink(QStringLiteral("the workstation settings file %1 cannot be read; it was kept as %2")
+                                 .arg(m_workstation.path(), kept));
+    }
+    case WorkstationSettings::FileState::Readable:
+        break;
+    }
+    if (!openDatabase())
         return false;
-    m_services = std::make_unique<Services>(Services{*m_db, m_workstation, m_platform.prompter, m_platform.clock,
+    if (!isPracticeDatabase())
+        return stopForRelink(QStringLiteral("the database %1 is not a practice database").arg(m_db->databaseName()));
+    if (!schemaIsCurrent())
+        return false;
+    m_services = std::make_unique<Services>(Services{*m_db, m_workstation, m_prompter, m_platform.clock,
                                                      m_platform.desktop, m_platform.http, m_platform.system, m_log,
                                                      m_session});
     m_db->setConnectionNotice([this](const QString &message) {
         m_log.write(QStringLiteral("connection"), message);
-        m_platform.prompter.inform(message, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+        m_prompter.inform(message, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
     });
     m_startUp = std::make_unique<StartUp>(*m_services, m_dataFolder);
-    offerToRebuildWorkstationSettings(*m_db, m_platform.prompter, m_workstation);
+    return true;
+}
+
+bool StartUpFlow::stopForRelink(const QString &why)
+{
+    m_log.write(QStringLiteral("start-up"), QStringLiteral("stopped: ") + why);
+    relinkToServer(m_workstation, m_platform.desktop, m_prompter);
+    return false;
+}
+
+bool StartUpFlow::openDatabase()
+{
+    try {
+        m_db = m_connect(m_workstation, m_dataFolder);
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.code() == db::DataFolderInUse) {
+            m_log.write(QStringLiteral("connect"), e.message());
+            m_prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Information);
+            return false;
+        }
+        return stopForRelink(e.message());
+    } catch (const std::exception &e) {
+        return stopForRelink(QString::fromUtf8(e.what()));
+    }
+}
+
+bool StartUpFlow::isPracticeDatabase()
+{
+    try {
+        return db::tableExistsQuietly(*m_db, QStringLiteral("tblGlobalSysConfig"));
+    } catch (const db::DbError &e) {
+        m_log.write(QStringLiteral("connect"), e.message());
+        return false;
+    }
+}
+
+// A database brought forward by a newer program, or one that kest-admin init
+// has yet to bring forward, is not used: the user is told which.
+bool StartUpFlow::schemaIsCurrent()
+{
+    try {
+        requireCurrentSchema(*m_db);
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.code() != db::SchemaNotCurrent)
+            return stopForRelink(e.message());
+        m_log.write(QStringLiteral("start-up"), QStringLiteral("stopped: ") + e.message());
+        m_prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Information);
+        return false;
+    }
+}
+
+bool StartUpFlow::runStartUpChecks()
+{
     bool goOn = false;
     guarded(*m_services, QStringLiteral("start-up"), [&] {
         goOn = m_startUp->checkDatabaseVersion() && m_startUp->stampVersion() && m_startUp->checkFeesPresent()
@@ -105,26 +195,7 @@ bool StartUpFlow::start()
         }
         m_startUp->prepareConnection();
     });
-    m_sysLoad->close();
     return goOn;
-}
-
-bool StartUpFlow::openDatabase()
-{
-    try {
-        m_db = openWorkstationPractice(m_workstation, m_dataFolder);
-        return true;
-    } catch (const db::DbError &e) {
-        m_log.write(QStringLiteral("connect"), e.message());
-        if (e.code() == db::DataFolderInUse || e.code() == db::SchemaNotCurrent) {
-            m_platform.prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Information);
-            return false;
-        }
-    } catch (const std::exception &e) {
-        m_log.write(QStringLiteral("connect"), QString::fromUtf8(e.what()));
-    }
-    relinkToServer(m_workstation, m_platform.desktop, m_platform.prompter);
-    return false;
 }
 
 void StartUpFlow::showLoginStep()
@@ -171,6 +242,35 @@ void StartUpFlow::runExitRoutine()
 {
     shell::runExitRoutine(*m_services);
     finish();
+}
+
+void StartUpFlow::endSession(const QString &why)
+{
+    if (m_sessionEnding)
+        return;
+    m_sessionEnding = true;
+    m_log.write(QStringLiteral("session end"), why + QStringLiteral(": ending without waiting for any answer"));
+    m_prompter.endSession();
+    if (m_exchange)
+        m_exchange->stop();
+    QCoreApplication::exit(0);
+}
+
+void StartUpFlow::finishEndedSession()
+{
+    if (!m_sessionEnding)
+        return;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != m_sysLoad)
+            m_log.write(QStringLiteral("session end"), QStringLiteral("closed without saving: %1 \"%2\"")
+                                                           .arg(window->objectName(), window->windowTitle()));
+    if (m_services)
+        shell::runExitRoutine(*m_services, false);
+}
+
+void StartUpFlow::reportCaught(const QString &where)
+{
+    shell::reportCaught(m_log, m_prompter, where);
 }
 
 void StartUpFlow::finish()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kest::shell {
+
+// Whether a table belongs to the practice database itself (any case): a table
+// the built-in schema and data files create, a fee year, or one the program
+// makes or names elsewhere. Sibling programs' scratch tables are not.
+bool isPracticeTable(const QString &name);
+
+} // namespace kest::shell
