@@ -44,28 +44,6 @@ private:
     bool m_yes;
 };
 
-// The database a benchmark works in: `database` on the MariaDB server whose
-// socket KEST_BENCH_SERVER_SOCKET names (user KEST_BENCH_SERVER_USER, root
-// by default), else the embedded server's in `folder`. Created when missing.
-inline std::unique_ptr<db::Database> openBenchDatabase(const QString &folder, const QString &database)
-{
-    db::ConnectionOptions options;
-    options.database = database;
-    options.createDatabase = true;
-    const QString socket = qEnvironmentVariable("KEST_BENCH_SERVER_SOCKET");
-    if (!socket.isEmpty()) {
-        options.mode = db::ConnectionOptions::Mode::Server;
-        options.socket = socket;
-        options.host = QStringLiteral("localhost");
-        options.user = qEnvironmentVariable("KEST_BENCH_SERVER_USER", QStringLiteral("root"));
-        return db::Database::open(options);
-    }
-    options.mode = db::ConnectionOptions::Mode::Embedded;
-    options.dataDir = folder;
-    QDir().mkpath(options.dataDir);
-    return db::Database::open(options);
-}
-
 // A new practice database (tables and reference data; with the demo practice
 // on request) and the services over it: on the embedded server in a temporary
 // folder, or, when KEST_BENCH_SERVER_SOCKET names a MariaDB server's socket,
@@ -103,9 +81,24 @@ struct BenchPractice {
 private:
     static std::unique_ptr<db::Database> open(const QTemporaryDir &folder)
     {
-        static int counter = 0;
-        return openBenchDatabase(folder.filePath(QStringLiteral("db")),
-                                 QStringLiteral("kest_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter));
+        db::ConnectionOptions options;
+        const QString socket = qEnvironmentVariable("KEST_BENCH_SERVER_SOCKET");
+        if (!socket.isEmpty()) {
+            static int counter = 0;
+            options.mode = db::ConnectionOptions::Mode::Server;
+            options.socket = socket;
+            options.host = QStringLiteral("localhost");
+            options.user = qEnvironmentVariable("KEST_BENCH_SERVER_USER", QStringLiteral("root"));
+            options.database =
+                QStringLiteral("kest_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+            options.createDatabase = true;
+            return db::Database::open(options);
+        }
+        options.mode = db::ConnectionOptions::Mode::Embedded;
+        options.dataDir = folder.filePath(QStringLiteral("db"));
+        QDir().mkpath(options.dataDir);
+        options.createDatabase = true;
+        return db::Database::open(options);
     }
 };
 

@@ -1,36 +1,30 @@
-// Figures for finding patients in a practice of 100,000 (as after
-// `kest-admin demo --patients 100000`), on the embedded server:
-//   the surname search (a substring anywhere in the surname) for several
-//   kinds of text, the street and account searches and the letter filter;
+// Figures for finding patients in a large practice (the demo practice with
+// 100,000 generated patients, as after `kest-admin demo --patients 100000`):
+//   the find-patient window's searches (surname, street, account) for several
+//   kinds of text, each its count and first page, and the letter filter;
+//   the same surname searches once the surnames are as varied as a real
+//   practice's;
 //   the patient pick list: its model's first page, the widget opened with its
 //   list shown and painted, a type-ahead step, and scrolling to the very end.
-// Usage: bench_people [data folder]; a folder kept from an earlier run is
-// reused as it is. With KEST_BENCH_SERVER_SOCKET the same runs on that
-// MariaDB server, in its database kest_bench_people (kept for the next run).
+// Usage: bench_people [--patients N]. On the embedded server unless
+// KEST_BENCH_SERVER_SOCKET names a MariaDB server (see BenchSupport.h).
 #include "BenchSupport.h"
-#include "db/Database.h"
 #include "people/PatientListModel.h"
 #include "people/PatientSearch.h"
 #include "people/ui/PatientPickList.h"
 #include "shell/DemoPractice.h"
-#include "shell/PracticeInstaller.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QToolButton>
-#include <algorithm>
 #include <ctime>
-#include <cstdio>
-#include <functional>
 
 using namespace kest;
+using namespace kest::bench;
 
 namespace {
 
-constexpr int ExtraPatients = 100000;
+constexpr int DefaultPatients = 100000;
 constexpr int Runs = 31;
 
 double median(std::vector<double> values)
@@ -43,13 +37,14 @@ double threadCpuMs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Medians of Runs timed calls, after one untimed call: the wall-clock time,
-// and the processor time of this thread (the embedded server runs each
-// statement on the caller's thread), which other programs on a busy machine
-// do not inflate.
+// and the processor time of this thread. The embedded server runs each
+// statement on the caller's thread, so there the second figure is the work
+// itself, which other programs on a busy machine do not inflate; on a server
+// it is only the client's share.
 struct Timing {
     double wallMs;
     double cpuMs;
@@ -64,51 +59,94 @@ Timing time(const std::function<void()> &work, int runs = Runs)
         const double cpuStart = threadCpuMs();
         timer.start();
         work();
-        wall.push_back(timer.nsecsElapsed() / 1e6);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(threadCpuMs() - cpuStart);
     }
     return {median(wall), median(cpu)};
 }
 
-std::unique_ptr<db::Database> openPractice(const QString &folder)
+int patientsWanted(const QStringList &args)
 {
-    auto db = bench::openBenchDatabase(folder, QStringLiteral("kest_bench_people"));
-    std::printf("%s\n", db->isEmbedded() ? "embedded server" : "MariaDB server (database kest_bench_people)");
-    shell::installPracticeDatabase(*db);
-    if (db->scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'") >= ExtraPatients)
-        return db;
-    shell::loadDemoPractice(*db);
-    QElapsedTimer timer;
-    timer.start();
-    shell::addDemoPatients(*db, ExtraPatients, 1);
-    std::printf("added %d patients in %.1f s\n", ExtraPatients, timer.elapsed() / 1000.0);
-    return db;
+    const qsizetype at = args.indexOf(QStringLiteral("--patients"));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : DefaultPatients;
+}
+
+qint64 patientCount(db::Database &db)
+{
+    return db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'");
+}
+
+// What the find-patient window does for a search: the count and the first page.
+size_t search(db::Database &db, people::SearchBy by, const char *text)
+{
+    const std::unique_ptr<people::PeopleFound> found = people::findPeople(db, by, QString::fromUtf8(text));
+    found->nextPage();
+    return size_t(found->count());
+}
+
+void surnameSearches(db::Database &db, std::initializer_list<const char *> texts)
+{
+    std::vector<double> wall, cpu;
+    for (const char *text : texts) {
+        size_t found = 0;
+        const Timing t = time([&] { found = search(db, people::SearchBy::Surname, text); });
+        wall.push_back(t.wallMs);
+        cpu.push_back(t.cpuMs);
+        std::printf("  %-10s %7zu found  %7.1f / %5.1f ms\n", text, found, t.wallMs, t.cpuMs);
+    }
+    std::printf("  median: %.1f / %.1f ms\n\n", median(wall), median(cpu));
 }
 
 void searches(db::Database &db)
 {
-    const qint64 patients = db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'");
-    std::printf("%lld patients; medians of %d runs, wall clock / processor time of the thread\n\n", patients, Runs);
+    std::printf("%lld patients; medians of %d runs, wall clock / processor time of the thread\n\n", patientCount(db), Runs);
     std::printf("surname search:\n");
-    std::vector<double> wall, cpu;
-    for (const char *text : {"Smith", "son", "O'Neil", "ow", "zzq"}) {
-        size_t found = 0;
-        const Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Surname, QString::fromUtf8(text)).size(); });
-        wall.push_back(t.wallMs);
-        cpu.push_back(t.cpuMs);
-        std::printf("  %-8s %6zu found  %7.1f / %5.1f ms\n", text, found, t.wallMs, t.cpuMs);
-    }
-    std::printf("  median of the five: %.1f / %.1f ms\n\n", median(wall), median(cpu));
+    surnameSearches(db, {"Smith", "son", "O'Neil", "O’Connor", "oconnor", "ow", "zzq"});
 
     size_t found = 0;
-    Timing t = time([&] { found = people::findPeople(db, people::SearchBy::Street, QStringLiteral("Mill Lane")).size(); }, 11);
-    std::printf("street search \"Mill Lane\": %zu found, %.1f / %.1f ms\n", found, t.wallMs, t.cpuMs);
-    t = time([&] { found = people::findPeople(db, people::SearchBy::Account, QStringLiteral("54321")).size(); });
+    for (const char *text : {"Mill Lane", "leeds", "zzq"}) {
+        const Timing t = time([&] { found = search(db, people::SearchBy::Street, text); }, 11);
+        std::printf("street search \"%s\": %zu found, %.1f / %.1f ms\n", text, found, t.wallMs, t.cpuMs);
+    }
+    const Timing t = time([&] { found = search(db, people::SearchBy::Account, "54321"); });
     std::printf("account search: %zu found, %.2f / %.2f ms\n", found, t.wallMs, t.cpuMs);
     for (const char *prefix : {"S", "O'"}) {
-        t = time([&] { found = people::surnamesStartingWith(db, QString::fromUtf8(prefix)).size(); }, 11);
-        std::printf("letter filter \"%s\": %zu listed, %.1f / %.1f ms\n", prefix, found, t.wallMs, t.cpuMs);
+        const Timing l = time([&] { found = people::surnamesStartingWith(db, QString::fromUtf8(prefix)).size(); }, 11);
+        std::printf("letter filter \"%s\": %zu listed, %.1f / %.1f ms\n", prefix, found, l.wallMs, l.cpuMs);
     }
+}
+
+// Gives two patients in three a surname made of three generated syllables,
+// so that the practice has as many different ones as a real practice of
+// its size (some 20,000 at 100,000 patients).
+void varySurnames(db::Database &db)
+{
+    static const char *const first[] = {"Ab", "Bar", "Cal", "Dun", "El", "Fair", "Gar", "Hal", "Ing", "Kil",
+                                         "Lan", "Mar", "Nor", "Oak", "Pen", "Quar", "Ros", "Sut", "Tre", "Up",
+                                         "Ven", "Wal", "Yar", "Ash", "Bro", "Cro", "Dal", "Fen", "Gil", "Hat"};
+    static const char *const middle[] = {"be", "ton", "ley", "ham", "wick", "bury", "ford", "more", "worth", "stead",
+                                          "ing", "den", "field", "low", "by", "cott", "well", "land", "hurst", "brook",
+                                          "dale", "shaw", "wood", "combe", "thorpe", "ridge", "gate", "sey", "ock", "mer"};
+    static const char *const last[] = {"", "s", "e", "son", "er", "ey", "ell", "in", "an", "ow", "et", "ing", "all",
+                                        "ard", "ick", "ly", "ot", "ers", "ham", "ton", "es", "ie", "y", "on", "man"};
+    auto list = [](const char *const *words, size_t n) {
+        QStringList quoted;
+        for (size_t i = 0; i < n; ++i)
+            quoted << QLatin1Char('\'') + QString::fromLatin1(words[i]) + QLatin1Char('\'');
+        return quoted.join(QLatin1Char(','));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    db.exec(QStringLiteral("UPDATE `Employee Data` SET `Surname` = CONCAT("
+                           "ELT(1 + CRC32(CONCAT('a', `Payroll ID`)) % %1, %2), "
+                           "ELT(1 + CRC32(CONCAT('b', `Payroll ID`)) % %3, %4), "
+                           "ELT(1 + CRC32(CONCAT('c', `Payroll ID`)) % %5, %6)) "
+                           "WHERE `Type` = 'Patient' AND CRC32(CONCAT('d', `Payroll ID`)) % 3 <> 0")
+                .arg(std::size(first)).arg(list(first, std::size(first)))
+                .arg(std::size(middle)).arg(list(middle, std::size(middle)))
+                .arg(std::size(last)).arg(list(last, std::size(last))));
+    std::printf("\n%lld different surnames (changed in %.1f s)\n", db.scalarInteger(u"SELECT COUNT(DISTINCT `Surname`) FROM `Employee Data`"),
+                double(timer.elapsed()) / 1000.0);
 }
 
 void pickList(db::Database &db)
@@ -142,8 +180,7 @@ void pickList(db::Database &db)
         while (whole.canFetchMore({}))
             whole.fetchMore({});
     }, 3);
-    const double pages = double(db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Patient'"))
-                         / PatientListModel::PageSize;
+    const double pages = double(patientCount(db)) / PatientListModel::PageSize;
     std::printf("  scrolling to the end, every page of the whole list: %.0f / %.0f ms (%.1f / %.1f ms a page)\n",
                 t.wallMs, t.cpuMs, t.wallMs / pages, t.cpuMs / pages);
 }
@@ -155,13 +192,20 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temporary;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    QDir().mkpath(folder);
+    const int patients = patientsWanted(QApplication::arguments());
     {
-        auto db = openPractice(folder);
-        searches(*db);
-        pickList(*db);
+        BenchPractice practice(BenchPractice::Content::Demo);
+        db::Database &db = *practice.db;
+        std::printf("%s\n", db.isEmbedded() ? "embedded server" : "MariaDB server");
+        QElapsedTimer timer;
+        timer.start();
+        shell::addDemoPatients(db, patients, 1);
+        std::printf("added %d patients in %.1f s\n", patients, double(timer.elapsed()) / 1000.0);
+        searches(db);
+        pickList(db);
+        varySurnames(db);
+        std::printf("surname search:\n");
+        surnameSearches(db, {"Smith", "son", "ow", "e", "zzq"});
     }
     db::shutdownEmbeddedServer();
     return 0;

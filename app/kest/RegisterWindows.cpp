@@ -40,7 +40,10 @@ void registerWindows(shell::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("FP17B Header"),
                 [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-                    auto *form = claims::ClaimFormWindow::open(services, modules, request.patient, parent);
+                    auto *form = claims::ClaimFormWindow::open(services, modules, request.patient, parent,
+                                                               request.patientUpToDate
+                                                                   ? claims::PatientDetails::UpToDate
+                                                                   : claims::PatientDetails::AsStored);
                     if (form && request.mode == 1)
                         form->openChart();
                 });

@@ -119,11 +119,11 @@ qint64 removeGraphicRows(db::Database &db, int course, const QString &tooth, int
                    {graphic, course, tooth});
 }
 
-qint64 removeArchRows(db::Database &db, int course, const QString &code, QChar arch)
+qint64 removeArchRows(db::Database &db, int course, TreatmentIndex index, QChar arch)
 {
     return db.exec(QStringLiteral("DELETE FROM `ChartTreatment` WHERE `TreatmentHdrIndex` = ? "
-                                  "AND (`NHSCode` = ? OR `PriCode` = ?) AND LEFT(`Tooth`, 1) = ?"),
-                   {course, code, code, QString(arch)});
+                                  "AND `ChartIndex` = ? AND LEFT(`Tooth`, 1) = ?"),
+                   {course, index.value(), QString(arch)});
 }
 
 qint64 removeFormChart(db::Database &db, int form)

@@ -60,9 +60,10 @@ RowChange storeChartRow(db::Database &db, const Placement &placement, const QDat
 
 // The tooth's rows of a graphic in any material (a picker's delete button).
 qint64 removeGraphicRows(db::Database &db, int course, const QString &tooth, int graphic);
-// The course's rows charging a code (as its NHS or private code) on the
-// teeth of one arch ('U' or 'L'): taking away a whole-arch denture.
-qint64 removeArchRows(db::Database &db, int course, const QString &code, QChar arch);
+// The course's rows of one graphic and material on the teeth of one arch
+// ('U' or 'L'): taking away a whole-arch denture. Other graphics stay,
+// whatever code they charge.
+qint64 removeArchRows(db::Database &db, int course, TreatmentIndex index, QChar arch);
 // Every chart row of a claim form; the treatment items stay.
 qint64 removeFormChart(db::Database &db, int form);
 

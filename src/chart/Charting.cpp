@@ -41,23 +41,6 @@ ChartClick clickFor(const ChartState &state, TreatmentIndex index, const QString
     return {state.course.id, index, itemTooth(index.graphic, state.tooth), code, mode, state.child, state.freeItems};
 }
 
-// Presses the item's toggle until the tooth has no item of the graphic left.
-void retireItem(const shell::Services &services, const ChartState &state, const ChartClick &click)
-{
-    const QString number =
-        itemToothNumber(click.designation, state.child, state.dateOfBirth, state.course.created);
-    const std::vector<TreatmentItem> items =
-        courseItems(services.db, state.course.id, ItemTable::TreatmentNew, state.freeItems);
-    const auto item = std::find_if(items.begin(), items.end(), [&](const TreatmentItem &i) {
-        return i.graphic == click.index.value() && i.tooth.left(2) == number;
-    });
-    if (item == items.end())
-        return;
-    const int presses = item->tooth.endsWith(QLatin1Char('X')) ? 1 : 2;
-    for (int i = 0; i < presses; ++i)
-        chartItem(services, click);
-}
-
 PressOutcome storePress(const shell::Services &services, const ChartState &state, TreatmentIndex index, const QString &code,
                         ChartMode mode, const ChartPress &press)
 {
@@ -131,11 +114,10 @@ std::vector<QString> removeGraphic(const shell::Services &services, const ChartS
         const bool nhs = row.privateCode == QLatin1String("-1");
         const QString code = nhs ? row.nhsCode : row.privateCode;
         if (coversWholeArch(graphic)) {
-            removeArchRows(services.db, state.course.id, code, state.tooth.at(0));
+            removeArchRows(services.db, state.course.id, row.index, state.tooth.at(0));
             teeth = archTeeth(state.tooth.at(0));
         }
-        if (chartCodeKind(code) == ChartCodeKind::Item)
-            retireItem(services, state, clickFor(state, row.index, code, nhs ? ChartMode::Nhs : ChartMode::Private));
+        retireChartedItem(services, clickFor(state, row.index, code, nhs ? ChartMode::Nhs : ChartMode::Private));
     }
     removeGraphicRows(services.db, state.course.id, state.tooth, graphic);
     transaction.commit();
@@ -176,11 +158,17 @@ PressOutcome chartCustomItem(const shell::Services &services, const ChartState &
 void prepareCharting(const shell::Services &services, const ChartState &state)
 {
     loadChartSet(services.db, services.log, state.child);
-    const int year = feeYearFor(services.db, state.course.created);
-    if (state.mode == ChartMode::Nhs)
-        loadFeeScale(services, year, state.course.id);
-    else
-        loadPrivateFeeScale(services, year, privateListTypeFor(services.db, state.course.patient), state.course.id);
+    loadChartFeeScale(services, state);
+}
+
+void loadChartFeeScale(const shell::Services &services, const ChartState &state)
+{
+    if (state.mode == ChartMode::Nhs) {
+        loadCourseFeeScale(services, state.course.id);
+        return;
+    }
+    const int year = feeYearFor(services.db, feeDateOfCourse(services.db, state.course.id, true));
+    loadPrivateFeeScale(services, year, privateListTypeFor(services.db, state.course.patient), state.course.id);
 }
 
 } // namespace kest::chart

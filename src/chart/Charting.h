@@ -69,8 +69,11 @@ PressOutcome chartCustomItem(const shell::Services &services, const ChartState &
                              CustomStatus status);
 
 // Prepares the connection for charting a course in a mode: the working chart
-// index (adult or child) and the working fee scale of the course's fee year
-// (NHS, or the patient's private list).
+// index (adult or child) and the working fee scale (loadChartFeeScale).
 void prepareCharting(const shell::Services &services, const ChartState &state);
+// The working fee scale of the fee year of the course's fee date, NHS or the
+// patient's private list by the chart mode: for an NHS course the same copy
+// the claim form builds.
+void loadChartFeeScale(const shell::Services &services, const ChartState &state);
 
 } // namespace kest::chart

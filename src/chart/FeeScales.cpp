@@ -82,6 +82,19 @@ int feeYearFor(db::Database &db, const QDate &date)
     return feeYearFor(date, int(shell::getGlobalNumber(db, QStringLiteral("FeeMonth"))));
 }
 
+QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse)
+{
+    const db::ResultSet rows = db.query(
+        QStringLiteral("SELECT h.DateCreated, IF(?, h.`PAcceptance Date`, f.`Acceptance Date`) AS accepted "
+                       "FROM `Treatment Header` h LEFT JOIN `FP17B Header` f ON f.id = h.`FP17B HeaderIndex` "
+                       "AND f.CurrentTmntHdrIndex = h.id WHERE h.id = ?"),
+        {privateCourse ? 1 : 0, course});
+    if (rows.isEmpty())
+        return {};
+    const QDate accepted = rows.first().date(u"accepted");
+    return accepted.isValid() ? accepted : rows.first().date(u"DateCreated");
+}
+
 bool usesWelshFees(const shell::WorkstationSettings &workstation)
 {
     return workstation.region() == WelshRegion;
@@ -98,6 +111,11 @@ WorkingFeeScale loadFeeScale(const shell::Services &services, int feeYear, int c
 {
     return buildWorkingCopy(services, feeYear, course, QStringLiteral("(Type = '0') OR (Type = '1') OR (Type = '99')"),
                             {}, false);
+}
+
+WorkingFeeScale loadCourseFeeScale(const shell::Services &services, int course)
+{
+    return loadFeeScale(services, feeYearFor(services.db, feeDateOfCourse(services.db, course, false)), course);
 }
 
 WorkingFeeScale loadPrivateFeeScale(const shell::Services &services, int feeYear, const QString &listType, int course)

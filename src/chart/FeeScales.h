@@ -19,6 +19,11 @@ namespace kest::chart {
 int feeYearFor(const QDate &date, int feeMonth);
 int feeYearFor(db::Database &db, const QDate &date);
 
+// The date that decides a course's fees: an NHS course's is the claim form's
+// `Acceptance Date` while the form claims that course, a private course's its
+// `PAcceptance Date`; without one, the day the course was started.
+QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse);
+
 // Whether this workstation prices from the Welsh scales (`Region` 6).
 bool usesWelshFees(const shell::WorkstationSettings &workstation);
 
@@ -38,6 +43,9 @@ struct WorkingFeeScale {
 // written to the diagnostic log. Other database errors are logged and passed
 // over, as when the year is missing.
 WorkingFeeScale loadFeeScale(const shell::Services &services, int feeYear, int course);
+
+// The NHS working copy for a course, of the fee year of its fee date.
+WorkingFeeScale loadCourseFeeScale(const shell::Services &services, int course);
 
 // The private working copy: the NHS rows and the rows of the patient's private
 // list, whose type becomes "1" in the copy whatever its number in the year.

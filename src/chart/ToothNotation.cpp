@@ -107,10 +107,18 @@ QString permanentDigitFor(const QString &letter)
     return letter;
 }
 
-QString effectiveLabel(const QString &storedLabel, int position)
+QString effectiveLabel(const QString &storedLabel, int position, bool childChart)
 {
     const QString label = storedLabel.trimmed();
-    return label.isEmpty() ? QString::number(position) : label;
+    if (!label.isEmpty())
+        return label;
+    const QString digit = QString::number(position);
+    return childChart ? deciduousLetterFor(digit) : digit;
+}
+
+QString labelToStore(const QString &label, int position, bool childChart)
+{
+    return label == effectiveLabel(QString(), position, childChart) ? QString() : label;
 }
 
 QString stepPositionLabel(const QString &label, bool childForm)

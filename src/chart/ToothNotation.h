@@ -45,8 +45,14 @@ int positionOf(const QString &designation);
 QString deciduousLetterFor(const QString &digit);
 QString permanentDigitFor(const QString &letter);
 
-// The label of a position, an empty stored label meaning the permanent digit.
-QString effectiveLabel(const QString &storedLabel, int position);
+// The label of a position. An empty stored label means what the position
+// shows of itself: its permanent digit, on the child chart the deciduous
+// letter of positions 1 to 5.
+QString effectiveLabel(const QString &storedLabel, int position, bool childChart);
+// The label to store for a position: empty when it is what the position
+// shows of itself on this chart, so that a child chart keeps a permanent
+// tooth's digit.
+QString labelToStore(const QString &label, int position, bool childChart);
 
 // Advances a label by one eruption state: the bare tooth becomes unerupted
 // ("SU"), then "S1", "S2", "S3", "SF", "SO", and "SO" returns to the bare

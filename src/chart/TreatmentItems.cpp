@@ -163,11 +163,13 @@ struct ClaimLine {
     QStringList teeth; // in toothColumns() order
 };
 
+// The line is locked until the change commits: it is read, changed and
+// written back whole, and another workstation's change in between would be lost.
 std::optional<ClaimLine> readClaimLine(db::Database &db, const QString &condition, const db::Params &params)
 {
     const db::ResultSet rows = db.query(
         QStringLiteral("SELECT id, TreatmentCode, qty, CompletedTeethNotationCount, FreeBees, %1 FROM Treatment "
-                       "WHERE %2 ORDER BY id LIMIT 1")
+                       "WHERE %2 ORDER BY id LIMIT 1 FOR UPDATE")
             .arg(toothColumnList(), condition),
         params);
     if (rows.isEmpty())
@@ -220,15 +222,16 @@ ClaimLine insertClaimLine(const shell::Services &services, const NewClaimLine &l
 }
 
 // Writes a line's teeth, quantity, counts, state and money. A line with teeth
-// counts and is priced by them; one without by its quantity (one item while
-// it has any), so a line whose teeth were all taken off and whose quantity
-// went with them carries no count or money.
+// counts and is priced by them; one without by its quantity, each unit
+// counting once, so a line whose teeth were all taken off and whose quantity
+// went with them carries no count or money. A line is completed when every
+// tooth or unit on it is.
 void storeClaimLine(const shell::Services &services, const ClaimLine &line, const CodeFees &fees)
 {
     const TeethCounts grid = countTeeth(line.teeth, line.code);
     const bool byTeeth = grid.teeth > 0;
     const int quantity = std::max(line.quantity, 0);
-    const int count = byTeeth ? grid.teeth : (quantity > 0 ? 1 : 0);
+    const int count = byTeeth ? grid.teeth : quantity;
     const int completed = byTeeth ? grid.completed : std::clamp(line.completed, 0, count);
     const bool done = count > 0 && completed >= count;
     const ItemPrice price = priceItem(services.db, fees, byTeeth ? grid.teeth : quantity, line.freeItem);
@@ -331,6 +334,44 @@ ChartStep toggleItemRow(const shell::Services &services, const ChartClick &click
     return ChartStep::Completed;
 }
 
+// What the TreatmentNew rows of a charted line hold: the rows, their units
+// (quantities) and how many of each are completed.
+struct ChartedUnits {
+    int rows = 0;
+    int completedRows = 0;
+    int units = 0;
+    int completedUnits = 0;
+};
+
+ChartedUnits chartedUnits(db::Database &db, int course, int graphic, const QString &code, bool freeItems)
+{
+    const db::ResultSet rows = db.query(
+        QStringLiteral("SELECT COUNT(*) AS itemRows, COALESCE(SUM(RIGHT(Tooth, 1) = 'X'), 0) AS completedRows, "
+                       "COALESCE(SUM(qty), 0) AS units, COALESCE(SUM(IF(RIGHT(Tooth, 1) = 'X', qty, 0)), 0) AS "
+                       "completedUnits FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? AND "
+                       "TreatmentCode = ? AND %1")
+            .arg(filterOf(freeItems)),
+        {course, graphic, code});
+    const db::Row row = rows.first();
+    return {row.int32(u"itemRows"), row.int32(u"completedRows"), row.int32(u"units"), row.int32(u"completedUnits")};
+}
+
+// A line counted by quantity or kept single follows the TreatmentNew rows of
+// its graphic and code: by quantity it holds their units, single one unit
+// while any is left; either is completed only when all of them are.
+void recountLine(const shell::Services &services, ClaimLine &line, const ChartedUnits &units, ChartItemCount count,
+                 const CodeFees &fees)
+{
+    if (count == ChartItemCount::ByQuantity) {
+        line.quantity = units.units;
+        line.completed = units.completedUnits;
+    } else {
+        line.quantity = 1;
+        line.completed = units.completedRows == units.rows ? 1 : 0;
+    }
+    storeClaimLine(services, line, fees);
+}
+
 QString syncClaimLine(const shell::Services &services, const ChartClick &click, const ClickContext &context,
                       ChartStep step)
 {
@@ -344,48 +385,26 @@ QString syncClaimLine(const shell::Services &services, const ChartClick &click, 
         return &*line;
     };
 
-    switch (chartCountFor(db, click.index, context.code)) {
-    case ChartItemCount::ByTooth: {
+    const ChartItemCount count = chartCountFor(db, click.index, context.code);
+    if (count == ChartItemCount::ByTooth) {
         ClaimLine *byTooth = existingOrNewLine();
         const int column = toothColumns().indexOf(click.designation);
-        const QString value = steppedToothValue(byTooth->teeth.at(column), context.tooth);
+        const QString value =
+            step == ChartStep::Removed ? QString() : steppedToothValue(byTooth->teeth.at(column), context.tooth);
         byTooth->teeth[column] = value;
         byTooth->quantity = int(std::count_if(byTooth->teeth.begin(), byTooth->teeth.end(),
                                               [](const QString &t) { return !toothMarkOf(t).isEmpty(); }));
         storeClaimLine(services, *byTooth, context.fees);
         return value;
     }
-    case ChartItemCount::ByQuantity: {
-        ClaimLine *byQuantity = existingOrNewLine();
-        if (step == ChartStep::Planned) {
-            ++byQuantity->quantity;
-        } else if (step == ChartStep::Completed) {
-            ++byQuantity->completed;
-        } else {
-            byQuantity->quantity = std::max(byQuantity->quantity - 1, 0);
-            byQuantity->completed = std::max(byQuantity->completed - 1, 0);
-        }
-        storeClaimLine(services, *byQuantity, context.fees);
+    const ChartedUnits units = chartedUnits(db, click.course, click.index.value(), context.code, click.freeItem);
+    if (units.rows == 0 && !line)
+        return {};
+    if (units.rows == 0 && count == ChartItemCount::Single) {
+        db.exec(u"DELETE FROM Treatment WHERE id = ?", {line->id});
         return {};
     }
-    case ChartItemCount::Single:
-        if (step == ChartStep::Removed) {
-            const qint64 left = db.scalarInteger(
-                QStringLiteral("SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? AND "
-                               "TreatmentCode = ? AND %1")
-                    .arg(filterOf(click.freeItem)),
-                {click.course, click.index.value(), context.code});
-            if (line && left == 0)
-                db.exec(u"DELETE FROM Treatment WHERE id = ?", {line->id});
-            return {};
-        }
-        ClaimLine *single = existingOrNewLine();
-        single->quantity = 1;
-        if (step == ChartStep::Completed)
-            single->completed = 1;
-        storeClaimLine(services, *single, context.fees);
-        return {};
-    }
+    recountLine(services, *existingOrNewLine(), units, count, context.fees);
     return {};
 }
 
@@ -410,7 +429,7 @@ void addToItemRow(const shell::Services &services, const TypedItem &item)
     if (!item.tooth.isEmpty())
         params.push_back(item.tooth);
     const db::ResultSet rows = db.query(QStringLiteral("SELECT id, qty FROM TreatmentNew WHERE DummyIndex = ? AND "
-                                                       "TreatmentCode = ? AND %1 AND %2 ORDER BY id LIMIT 1")
+                                                       "TreatmentCode = ? AND %1 AND %2 ORDER BY id LIMIT 1 FOR UPDATE")
                                             .arg(toothCondition, filterOf(item.entry.freeItem)),
                                         params);
     if (rows.isEmpty()) {
@@ -437,6 +456,23 @@ void addToClaimLine(const shell::Services &services, const TypedItem &item)
             setToothOnLine(*line, designation, item.tooth + QLatin1Char('P'));
     }
     storeClaimLine(services, *line, item.fees);
+}
+
+// The type refresh after items of a code were added or changed: the course's
+// items of the code take the type of the code in the working fee scale, or,
+// when the scale lacks the code, become private unless they are NHS.
+void refreshCodeTypes(db::Database &db, int course, const QString &code, const CodeFees &fees)
+{
+    for (const ItemTable table : {ItemTable::Treatment, ItemTable::TreatmentNew}) {
+        if (fees.rows.empty())
+            db.exec(QStringLiteral("UPDATE %1 SET Type = '1' WHERE DummyIndex = ? AND TreatmentCode = ? AND Type <> '0'")
+                        .arg(tableName(table)),
+                    {course, code});
+        else
+            db.exec(QStringLiteral("UPDATE %1 SET Type = ? WHERE DummyIndex = ? AND TreatmentCode = ?")
+                        .arg(tableName(table)),
+                    {fees.rows.front().type, course, code});
+    }
 }
 
 // The teeth-count rules run whenever a code is added.
@@ -507,6 +543,7 @@ AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry)
     addToItemRow(services, item);
     addToClaimLine(services, item);
     applyTeethCountRules(db, entry.course);
+    refreshCodeTypes(db, entry.course, code, fees);
     transaction.commit();
     return AddResult::Added;
 }
@@ -520,8 +557,26 @@ std::optional<ChartOutcome> chartItem(const shell::Services &services, const Cha
     ChartOutcome outcome;
     outcome.step = toggleItemRow(services, click, context);
     outcome.teethEntry = syncClaimLine(services, click, context, outcome.step);
+    refreshCodeTypes(services.db, click.course, context.code, context.fees);
     transaction.commit();
     return outcome;
+}
+
+bool retireChartedItem(const shell::Services &services, const ChartClick &click)
+{
+    if (chartCodeKind(click.code) != ChartCodeKind::Item)
+        return false;
+    const ClickContext context = clickContext(services, click);
+    db::Database &db = services.db;
+    db::Transaction transaction(db);
+    const qint64 removed = db.exec(QStringLiteral("DELETE FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? "
+                                                  "AND LEFT(Tooth, 2) = ? AND %1")
+                                       .arg(filterOf(click.freeItem)),
+                                   {click.course, click.index.value(), context.tooth});
+    if (removed > 0)
+        syncClaimLine(services, click, context, ChartStep::Removed);
+    transaction.commit();
+    return removed > 0;
 }
 
 ChartStep toggleChartedItem(const shell::Services &services, const ChartClick &click)
@@ -578,22 +633,31 @@ bool setItemQuantity(const shell::Services &services, int itemId, const QString 
         services.prompter.inform(QStringLiteral("Invalid Quantity"));
         return false;
     }
-    const db::ResultSet rows =
-        db.query(u"SELECT DummyIndex, TreatmentCode, qty, graphicidx, FreeBees FROM TreatmentNew WHERE id = ?", {itemId});
+    db::Transaction transaction(db);
+    const db::ResultSet rows = db.query(
+        u"SELECT DummyIndex, TreatmentCode, qty, graphicidx, FreeBees FROM TreatmentNew WHERE id = ? FOR UPDATE", {itemId});
     if (rows.isEmpty())
         return false;
     const db::Row item = rows.first();
+    const int course = item.int32(u"DummyIndex");
     const QString code = item.text(u"TreatmentCode");
+    const int graphic = item.int32(u"graphicidx");
     const bool freeItem = item.flag(u"FreeBees");
     const CodeFees fees = CodeFees::read(db, code);
 
-    db::Transaction transaction(db);
     repriceItemRow(db, itemId, fees, quantity, freeItem);
-    if (std::optional<ClaimLine> line =
-            findClaimLine(db, item.int32(u"DummyIndex"), code, freeItem, item.int32(u"graphicidx"))) {
-        line->quantity += quantity - item.int32(u"qty");
-        storeClaimLine(services, *line, fees);
+    if (std::optional<ClaimLine> line = findClaimLine(db, course, code, freeItem, graphic)) {
+        const ChartItemCount count =
+            graphic ? chartCountFor(db, TreatmentIndex::fromValue(graphic), code) : ChartItemCount::ByTooth;
+        // A typed line, or one counted by teeth, takes the difference in quantity.
+        if (count == ChartItemCount::ByTooth) {
+            line->quantity += quantity - item.int32(u"qty");
+            storeClaimLine(services, *line, fees);
+        } else {
+            recountLine(services, *line, chartedUnits(db, course, graphic, code, freeItem), count, fees);
+        }
     }
+    refreshCodeTypes(db, course, code, fees);
     transaction.commit();
     return true;
 }

@@ -73,7 +73,8 @@ enum class AddResult {
 //     Treatment by its teeth when it has some, else by its quantity;
 //  9. a free item's charge is 0.
 // Afterwards the course's TreatmentNew rows with no teeth count or no code go,
-// and 1421, 1426 and 1431 count one tooth.
+// 1421, 1426 and 1431 count one tooth and the types of the course's items of
+// the code are refreshed. The rows found are locked while they change.
 // A tooth that is not a two-digit tooth number throws std::invalid_argument.
 AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry);
 
@@ -105,12 +106,19 @@ struct ChartOutcome {
 };
 
 // One click of a graphic on a tooth: toggleChartedItem then syncChartedItem,
-// in one transaction. Nothing happens (nullopt) unless the code is a fee-scale
-// code (not empty, "-1" or "-2"). The tooth number of the items is deciduous
-// for positions 1 to 5 when the child option is ticked or the patient is under
-// 18 on the course date (ToothNotation.h). Needs the chart set loaded
-// (ChartIndex.h).
+// then the types of the course's items of the code refreshed, in one
+// transaction. Nothing happens
+// (nullopt) unless the code is a fee-scale code (not empty, "-1" or "-2"). The
+// tooth number of the items is deciduous for positions 1 to 5 when the child
+// option is ticked or the patient is under 18 on the course date
+// (ToothNotation.h). Needs the chart set loaded (ChartIndex.h).
 std::optional<ChartOutcome> chartItem(const shell::Services &services, const ChartClick &click);
+
+// Takes the tooth's item of the graphic away whatever its state (a picker's
+// delete button), and the tooth or unit off its claim line, in one
+// transaction. A planned item is not completed on the way. False when there
+// was no such item.
+bool retireChartedItem(const shell::Services &services, const ChartClick &click);
 
 // TreatmentNew: the course's row of the graphic on the tooth (in the
 // free-items switch's filter) is planned when missing (priced at one unit of
@@ -119,15 +127,16 @@ ChartStep toggleChartedItem(const shell::Services &services, const ChartClick &c
 
 // Treatment: the course's row of the graphic and code, counted as the chart
 // index row of the code says (2732 and 2742 as 2731 and 2741):
-//   by teeth     the tooth's column steps (TeethNotation.h); the teeth are
-//                recounted; a row left without teeth carries no quantity, count
-//                or money;
-//   by quantity  the quantity goes up when the tooth's item is planned and down
-//                when it is removed;
-//   single       the row is made when the item is planned and removed when the
-//                graphic has no TreatmentNew item of the code left.
-// The row is then repriced. `step` is what toggleChartedItem did.
-// Answers the teeth entry of ChartOutcome.
+//   by teeth     the tooth's column steps (TeethNotation.h), or is cleared when
+//                the item was removed; the teeth are recounted; a row left
+//                without teeth carries no quantity, count or money;
+//   by quantity  the quantity and the completed count are the units of the
+//                graphic's TreatmentNew items of the code and the completed ones;
+//   single       one unit while the graphic has a TreatmentNew item of the code,
+//                completed when all of them are; the row goes with the last.
+// Either way the row is completed only when every tooth or unit on it is. The
+// row is locked while it changes and then repriced. `step` is what
+// toggleChartedItem did. Answers the teeth entry of ChartOutcome.
 QString syncChartedItem(const shell::Services &services, const ChartClick &click, ChartStep step);
 
 // ---- Changing and removing ----------------------------------------------------
@@ -142,8 +151,9 @@ void removeCode(db::Database &db, int course, const QString &code);
 
 // The quantity typed for a TreatmentNew item on the chart's item list: a whole
 // number from 1 to 999, else the user is told "Invalid Quantity" and nothing
-// changes. The item and its claim line take the new quantity and are repriced.
-// False when refused or when there is no such item.
+// changes. The item and its claim line take the new quantity and are repriced,
+// and the types of the course's items of the code refreshed. False when
+// refused or when there is no such item.
 bool setItemQuantity(const shell::Services &services, int itemId, const QString &typed);
 
 // The number of TreatmentNew rows of the code in the course.
@@ -151,7 +161,8 @@ int countOfCode(db::Database &db, int course, const QString &code);
 
 // Sets the Type of the course's items from the working fee scale: anything
 // that is not NHS ("0") becomes private ("1"), then each item takes its code's
-// Type. Run whenever items are added or edited.
+// Type. Tidying runs it; adding, charting and changing items do the same for
+// the items of their code.
 void refreshItemTypes(db::Database &db, int course);
 
 // The clean-up run when a claim or chart screen of the course is saved or

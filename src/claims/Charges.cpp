@@ -1,6 +1,7 @@
 #include "claims/Charges.h"
 
 #include "chart/FeeLookup.h"
+#include "chart/FeeScales.h"
 #include "chart/ScaleCode.h"
 #include "claims/AgeChecks.h"
 #include "claims/ChargesRemission.h"
@@ -96,8 +97,10 @@ void applyExemption(const shell::Services &services, const ClaimForm &form, Cour
         code = 0;
         writeWelshExamination(db, form.id(), code, false);
     }
-    totals.nhsPatientCharge = chargeUnderRemission(code, totals.nhsPatientCharge, partialRemissionAmount(form));
-    if (code != 0 && evidenceSeen) {
+    const std::optional<Money> partialAmount = partialRemissionAmount(form);
+    totals.nhsPatientCharge = chargeUnderRemission(code, totals.nhsPatientCharge, partialAmount);
+    // Capitation is earned for a charge the exemption clears, never on top of one the patient still pays.
+    if (code != 0 && evidenceSeen && !limitsCharge(code, partialAmount)) {
         const std::optional<chart::FeeRow> capitation = chart::feeFor(db, QStringLiteral("CAP"));
         totals.nhsDentistFee += capitation ? capitation->dentistFee : Money();
     }
@@ -214,18 +217,17 @@ CourseTotals sumCourseItems(db::Database &db, const std::vector<chart::Treatment
         freeRepair = freeRepair || isFreeRepairCode(code);
     }
     totals.examinationOnly = anyNhs && onlyExaminations;
-    // The band chosen on the claim details prices the course; what the
-    // patient pays for an incomplete course or a free repair still holds.
+    if (incompleteCharge > Money())
+        totals.nhsPatientCharge = incompleteCharge;
+    if (freeRepair)
+        totals.nhsPatientCharge = Money();
+    // The band chosen on the claim details has the last word on the fee and charge.
     if (bandBox > 0) {
         if (const std::optional<BandFee> fee = bandFee(db, bandBox)) {
             totals.nhsDentistFee = fee->dentistFee;
             totals.nhsPatientCharge = fee->patientCharge;
         }
     }
-    if (incompleteCharge > Money())
-        totals.nhsPatientCharge = incompleteCharge;
-    if (freeRepair)
-        totals.nhsPatientCharge = Money();
     return totals;
 }
 
@@ -248,6 +250,16 @@ CourseCharges workOutCourseCharges(const shell::Services &services, int course, 
     if (warnings == CapWarnings::Show)
         checkPatientMax(services, charges.chargeBeforeCap);
     return charges;
+}
+
+FormCharges workOutFormCharges(const shell::Services &services, const ClaimForm &form, int course,
+                               CapWarnings warnings)
+{
+    chart::loadCourseFeeScale(services, course);
+    FormCharges shown;
+    shown.banded = bandedChargingForForm(services, form);
+    shown.charges = workOutCourseCharges(services, course, shown.banded, 0, warnings);
+    return shown;
 }
 
 void checkPatientMax(const shell::Services &services, Money patientTotal)

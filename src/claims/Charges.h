@@ -70,8 +70,9 @@ struct CourseTotals {
 // banded, the NHS fee and charge (and full fee and charge) are each the
 // highest of any item; otherwise the sums. Private items are always summed.
 // An incomplete-treatment item ("9164") with a charge sets the NHS charge; a
-// guaranteed or free repair ("9153", "9163") makes it 0. A band chosen on the
-// claim details (above 0) prices the NHS fee and charge from its band row.
+// guaranteed or free repair ("9153", "9163") makes it 0. After those, a band
+// chosen on the claim details (above 0) prices the NHS fee and charge from its
+// band row.
 CourseTotals sumCourseItems(db::Database &db, const std::vector<chart::TreatmentItem> &items, bool banded, int bandBox = 0);
 
 enum class CapWarnings { Show, Quiet };
@@ -86,11 +87,22 @@ struct CourseCharges {
 // The course's charges as the claim form and processing use them: the item
 // totals, then the patient's exemption (in region 6 the free examination of
 // young and older patients, written to the form), the capitation fee for an
-// exemption with evidence seen, a partial remission amount as the most the
-// patient pays, and last the course maximum ("PatMax"). With Show, the cap
+// exemption with evidence seen that clears the charge, a partial remission
+// amount as the most the patient pays (with no capitation fee), and last the
+// course maximum ("PatMax"). With Show, the cap
 // warnings of checkPatientMax are shown for the charge before the cap.
 CourseCharges workOutCourseCharges(const shell::Services &services, int course, bool banded, int bandBox = 0,
                                    CapWarnings warnings = CapWarnings::Quiet);
+
+// The claim form's view of its course: the course's working fee scale built
+// (its fee year from the form's acceptance date), banded charging worked out
+// for the form and the course's charges worked out with it.
+struct FormCharges {
+    bool banded = false;
+    CourseCharges charges;
+};
+FormCharges workOutFormCharges(const shell::Services &services, const ClaimForm &form, int course,
+                               CapWarnings warnings);
 
 // Tells the user when a patient charge has reached the course maximum, and
 // whether it is past the prior-approval limit. Nothing without a "PatMax" row.

@@ -95,12 +95,25 @@ std::optional<Money> partialRemissionAmount(const ClaimForm &form)
     return amount;
 }
 
+void setPartialRemissionAmount(ClaimForm &form, std::optional<Money> amount)
+{
+    if (amount)
+        form.setText(PartialRemission, amount->toPlain());
+    else
+        form.setTicked(PartialRemission, false);
+}
+
+bool limitsCharge(int code, std::optional<Money> partialAmount)
+{
+    return isPartialRemissionCode(code) && partialAmount.has_value();
+}
+
 Money chargeUnderRemission(int code, Money charge, std::optional<Money> partialAmount)
 {
     if (code == 0)
         return charge;
-    if (isPartialRemissionCode(code))
-        return partialAmount ? std::min(charge, *partialAmount) : charge;
+    if (limitsCharge(code, partialAmount))
+        return std::min(charge, *partialAmount);
     return Money();
 }
 
@@ -137,10 +150,10 @@ RemissionOutcome setRemissionCode(const shell::Services &services, ClaimForm &fo
     RemissionOutcome outcome;
     outcome.code = workOutRemissionCode(form, services.prompter, services.session.region, services.clock.today());
     std::optional<Money> newCharge;
-    if (isPartialRemissionCode(outcome.code)) {
+    const std::optional<Money> partialAmount = partialRemissionAmount(form);
+    if (limitsCharge(outcome.code, partialAmount)) {
         const Money charge = form.money(PatientCharges);
-        if (const Money limited = chargeUnderRemission(outcome.code, charge, partialRemissionAmount(form));
-            limited != charge) {
+        if (const Money limited = chargeUnderRemission(outcome.code, charge, partialAmount); limited != charge) {
             newCharge = limited;
             outcome.chargeLimited = true;
         }

@@ -35,11 +35,16 @@ int welshExaminationCode(bool evidenceSeen);
 // The amount in `Partial remission AG3` when it holds one instead of a tick:
 // the most the patient pays.
 std::optional<Money> partialRemissionAmount(const ClaimForm &form);
+// Writes an amount into `Partial remission AG3` ("25.50"), or unticks it when there is none.
+void setPartialRemissionAmount(ClaimForm &form, std::optional<Money> amount);
 
 // The charge a patient with this code pays: all of it without a code; with a
-// partial remission no more than its amount (all of it when none is given);
-// with any other code nothing.
+// partial remission that holds an amount no more than the amount; with any
+// other code, a ticked partial remission among them, nothing.
 Money chargeUnderRemission(int code, Money charge, std::optional<Money> partialAmount);
+// Whether the code leaves the patient paying part of the charge: a partial
+// remission that holds an amount.
+bool limitsCharge(int code, std::optional<Money> partialAmount);
 
 // The code the form's entries give, `RemissionEvidence` choosing the column;
 // a partial remission amount counts as a tick. Then, each replacing the code
@@ -58,8 +63,8 @@ struct RemissionOutcome {
 // Works out the form's code and writes it to the form's row with the mother
 // entries cleared for a male patient. An exempt patient's `Patient Charges`
 // becomes 0 unless the course records a collected charge ("9162"); a partial
-// remission amount lowers it to that amount. The written values are taken
-// into `form` as stored; its other unsaved entries stay unsaved.
+// remission amount lowers it to that amount instead. The written values are
+// taken into `form` as stored; its other unsaved entries stay unsaved.
 RemissionOutcome setRemissionCode(const shell::Services &services, ClaimForm &form);
 // The same for a form as stored; nullopt when there is no such form.
 std::optional<RemissionOutcome> setRemissionCode(const shell::Services &services, int formId);

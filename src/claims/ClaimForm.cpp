@@ -284,6 +284,12 @@ bool fillPatientDetails(db::Database &db, ClaimForm &form)
     return true;
 }
 
+void bringPatientDetailsUpToDate(db::Database &db, ClaimForm &form)
+{
+    if (fillPatientDetails(db, form))
+        saveClaimForm(db, form);
+}
+
 void saveClaimForm(db::Database &db, ClaimForm &form)
 {
     const QStringList changed = form.changedColumns();

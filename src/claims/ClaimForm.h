@@ -84,6 +84,9 @@ std::optional<ClaimForm> openClaimForm(db::Database &db, int patientNo, const QD
 // details from `Employee Data` into the form (marked as changed). False when the patient has no row.
 bool fillPatientDetails(db::Database &db, ClaimForm &form);
 
+// Brings the form's patient part up to date from the patient's record and saves it.
+void bringPatientDetailsUpToDate(db::Database &db, ClaimForm &form);
+
 // Writes the changed fields to the patient's row (found by PatientNu; dates as
 // dates, empty numbers and dates as Null), then the national insurance number to
 // the patient's `Employee Data` row, as one piece of work.

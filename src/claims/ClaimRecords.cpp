@@ -28,13 +28,15 @@ QString snapshotStatement()
         .arg(targets.join(u", "), sources.join(u", "));
 }
 
+// The claim a typed number names; never the claim numbered 0.
+const QString TypedClaim = QStringLiteral("CAST(REPLACE(`Claim id`,',','') AS INT) = CAST(REPLACE(?,',','') AS INT) "
+                                          "AND CAST(`Claim id` AS INT) > 0");
+
 QString undeleteStatement(int status, const char *statusCondition)
 {
-    return QStringLiteral("UPDATE `Claim Header` SET `Status` = %1, `Void` = 0 "
-                          "WHERE CAST(REPLACE(`Claim id`,',','') AS INT) = CAST(REPLACE(?,',','') AS INT) "
-                          "AND CAST(`Claim id` AS INT) > 0 And %2")
+    return QStringLiteral("UPDATE `Claim Header` SET `Status` = %1, `Void` = 0 WHERE %2 AND `Void` = 1 And %3")
         .arg(status)
-        .arg(QLatin1String(statusCondition));
+        .arg(TypedClaim, QLatin1String(statusCondition));
 }
 
 QString deletedClaimsOrder(DeletedClaimOrder order)
@@ -135,16 +137,20 @@ void deleteClaim(db::Database &db, qint64 claimNo)
     db.exec(QStringLiteral("UPDATE `Claim Header` SET `Void` = 1 WHERE CAST(`Claim id` AS INT) = ?"), {claimNo});
 }
 
-std::optional<qint64> undeleteClaim(db::Database &db, const QString &typedNumber)
+UndeleteResult undeleteClaim(db::Database &db, const QString &typedNumber)
 {
     if (!parseClaimNumber(typedNumber))
-        return std::nullopt;
+        return UndeleteResult::NotANumber;
     const QString number = typedNumber.trimmed();
     db::Transaction transaction(db);
     qint64 restored = db.exec(undeleteStatement(Waiting, "Status < 9"), {number});
     restored += db.exec(undeleteStatement(AssessmentWaiting, "Status > 8"), {number});
+    const bool exists = restored > 0
+        || db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Claim Header` WHERE ") + TypedClaim, {number}) > 0;
     transaction.commit();
-    return restored;
+    if (restored > 0)
+        return UndeleteResult::Restored;
+    return exists ? UndeleteResult::NotDeleted : UndeleteResult::NoSuchClaim;
 }
 
 std::vector<DeletedClaim> deletedClaims(db::Database &db, int dentist, DeletedClaimOrder order)

@@ -53,11 +53,18 @@ bool snapshotAndMarkSubmitted(db::Database &db, int formId);
 
 // Marks the claim deleted (`void` 1).
 void deleteClaim(db::Database &db, qint64 claimNo);
-// Restores a claim by its typed number: `void` 0 and `Status` 0 for a form
-// claim, 10 for an assessment claim; a claim numbered 0 is never touched.
-// nullopt, doing nothing, when the text is not a claim number; otherwise the
-// number of claim rows restored.
-std::optional<qint64> undeleteClaim(db::Database &db, const QString &typedNumber);
+// Restores a deleted claim (`void` 1) by its typed number: `void` 0 and
+// `Status` 0 for a form claim, 10 for an assessment claim, whatever state it
+// was deleted in. A claim that is not deleted stays as it is (putting a sent
+// or paid claim back to waiting would send it again), and a claim numbered 0
+// is never touched.
+enum class UndeleteResult {
+    NotANumber,      // the text is not a claim number
+    Restored,
+    NotDeleted,      // the claim exists and was not deleted
+    NoSuchClaim,
+};
+UndeleteResult undeleteClaim(db::Database &db, const QString &typedNumber);
 
 enum class DeletedClaimOrder { PatientNumber, Surname, ClaimNumber };
 struct DeletedClaim {

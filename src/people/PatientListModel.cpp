@@ -122,7 +122,7 @@ bool PatientListModel::ordersByNumber() const
     return m_order == Order::ByNumber || filterIsNumber();
 }
 
-PatientListModel::Page PatientListModel::readPage(const PageEnd &end) const
+PatientListModel::Page PatientListModel::readPage(const std::optional<NamePlace> &end) const
 {
     QStringList where{QStringLiteral("`Type` = 'Patient'")};
     db::Params params;
@@ -141,14 +141,13 @@ PatientListModel::Page PatientListModel::readPage(const PageEnd &end) const
         }
     }
     const bool byNumber = ordersByNumber();
-    if (end.any && byNumber) {
+    if (end && byNumber) {
         where << QStringLiteral("`Payroll ID` > ?");
-        params.emplace_back(end.payrollId);
-    } else if (end.any) {
-        where << afterInNameOrder(end, params);
+        params.emplace_back(end->payrollId);
+    } else if (end) {
+        where << afterInNameOrder(*end, params);
     }
-    const QString order = byNumber ? QStringLiteral(" ORDER BY `Payroll ID`")
-                                   : QStringLiteral(" ORDER BY `Surname`, `Forenames`, `Payroll ID`");
+    const QString order = byNumber ? QStringLiteral(" ORDER BY `Payroll ID`") : QString::fromLatin1(ByName);
     params.emplace_back(PageSize);
 
     db::ResultSet rows;
@@ -163,41 +162,9 @@ PatientListModel::Page PatientListModel::readPage(const PageEnd &end) const
     page.entries.reserve(size_t(rows.rowCount()));
     for (const db::Row row : rows)
         page.entries.push_back({row.int32(u"Payroll ID"), lineOf(row, m_order)});
-    if (!rows.isEmpty()) {
-        const db::Row last = rows.row(rows.rowCount() - 1);
-        page.end = {true, last.text(u"Surname"), last.isNull(u"Surname"), last.text(u"Forenames"),
-                    last.isNull(u"Forenames"), last.int32(u"Payroll ID")};
-    }
+    if (!rows.isEmpty())
+        page.end = NamePlace::of(rows.row(rows.rowCount() - 1));
     return page;
-}
-
-QString PatientListModel::afterInNameOrder(const PageEnd &end, db::Params &params)
-{
-    // Rows after (Surname, Forenames, Payroll ID) of the last row, where nulls
-    // sort first. Each piece is added in its own statement so that the values
-    // are bound in the order their "?" appear.
-    auto after = [&params](const QString &column, const QString &value, bool isNull) {
-        if (isNull)
-            return column + QStringLiteral(" IS NOT NULL");
-        params.emplace_back(value);
-        return column + QStringLiteral(" > ?");
-    };
-    auto same = [&params](const QString &column, const QString &value, bool isNull) {
-        if (isNull)
-            return column + QStringLiteral(" IS NULL");
-        params.emplace_back(value);
-        return column + QStringLiteral(" = ?");
-    };
-    const QString surname = QStringLiteral("`Surname`");
-    const QString forenames = QStringLiteral("`Forenames`");
-    QString test = QStringLiteral("(") + after(surname, end.surname, end.surnameNull);
-    test += QStringLiteral(" OR (") + same(surname, end.surname, end.surnameNull);
-    test += QStringLiteral(" AND ") + after(forenames, end.forenames, end.forenamesNull) + QStringLiteral(")");
-    test += QStringLiteral(" OR (") + same(surname, end.surname, end.surnameNull);
-    test += QStringLiteral(" AND ") + same(forenames, end.forenames, end.forenamesNull);
-    test += QStringLiteral(" AND `Payroll ID` > ?))");
-    params.emplace_back(end.payrollId);
-    return test;
 }
 
 } // namespace kest::people

@@ -2,8 +2,10 @@
 
 #include <QAbstractListModel>
 #include "db/Database.h"
+#include "people/NameOrder.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kest::people {
@@ -53,33 +55,22 @@ private:
         int payrollId = 0;
         QString text;
     };
-    // The last row of the pages read so far: the next page starts after it.
-    struct PageEnd {
-        bool any = false; // false: nothing read yet
-        QString surname;
-        bool surnameNull = false;
-        QString forenames;
-        bool forenamesNull = false;
-        int payrollId = 0;
-    };
-
     struct Page {
         std::vector<Entry> entries;
-        PageEnd end;
+        std::optional<NamePlace> end; // the last row read so far: the next page starts after it
         bool isLast = false;
     };
 
     bool filterIsNumber() const;
     bool ordersByNumber() const;
     // The page after `end` (the first page when nothing was read).
-    Page readPage(const PageEnd &end) const;
-    static QString afterInNameOrder(const PageEnd &end, db::Params &params);
+    Page readPage(const std::optional<NamePlace> &end) const;
 
     db::Database &m_db;
     Order m_order;
     QString m_filter;
     std::vector<Entry> m_entries;
-    PageEnd m_pageEnd;
+    std::optional<NamePlace> m_pageEnd;
     bool m_atEnd = false;
 };
 

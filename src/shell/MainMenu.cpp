@@ -355,7 +355,9 @@ MenuAction MainMenu::openCourse(int patient, int mode)
         return {};
     }
     const bool nhs = rows.first().text(u"Contract") == QLatin1String("NHS");
-    return openWindow(nhs ? QStringLiteral("FP17B Header") : QStringLiteral("Private"), patient, mode);
+    MenuAction action = openWindow(nhs ? QStringLiteral("FP17B Header") : QStringLiteral("Private"), patient, mode);
+    action.request.patientUpToDate = true;
+    return action;
 }
 
 void MainMenu::startClinicalNotes(int patient)

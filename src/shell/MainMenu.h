@@ -22,6 +22,9 @@ struct ModuleRequest {
     QString window;      // the system's window name, e.g. "FP17B Header", "frmMedicalHistory"
     int patient = 0;     // a Payroll ID; 0 for none
     int mode = 0;        // course windows: 1 opens the chart as well
+    // Course windows opened for a sibling program: the form's patient details
+    // are brought up to date from the patient's record first.
+    bool patientUpToDate = false;
 };
 
 // What the menu window does after a button or a data-exchange command.

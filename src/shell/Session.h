@@ -19,6 +19,9 @@ struct Session {
     QString currencySymbol = QStringLiteral("\u00A3");
     QString feesVersion = QStringLiteral("5.5");
     bool submissionOnly = true;    // course estimates for submission only (workstation flag)
+    // Whether the course opened from the claim form is charged by bands: set
+    // when its chart or treatment screen is opened from the form.
+    bool bandedCharging = false;
     // Courses told that their fee year is not installed ("course/region year"),
     // so that each course is told once.
     QSet<QString> missingFeeYearsTold;

@@ -97,7 +97,7 @@ private slots:
             for (int c : {course, other})
                 storeChartRow(m_fx->db(), placement(c, QLatin1String(tooth), {29, 1}, QStringLiteral("2733")), m_now);
         storeChartRow(m_fx->db(), placement(course, QStringLiteral("UR2"), {10, 1}), m_now);
-        QCOMPARE(removeArchRows(m_fx->db(), course, QStringLiteral("2733"), QLatin1Char('U')), qint64(2));
+        QCOMPARE(removeArchRows(m_fx->db(), course, {29, 1}, QLatin1Char('U')), qint64(2));
         QCOMPARE(m_fx->count(u"SELECT COUNT(*) FROM ChartTreatment WHERE TreatmentHdrIndex = ?", {course}), qint64(2));
         QCOMPARE(m_fx->count(u"SELECT COUNT(*) FROM ChartTreatment WHERE TreatmentHdrIndex = ?", {other}), qint64(3));
         // A picker's delete takes every material of its graphic on the tooth.

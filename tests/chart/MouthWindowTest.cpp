@@ -6,6 +6,7 @@
 #include "chart/ui/PickerWindow.h"
 #include "chart/ui/QuadrantChart.h"
 #include "chart/ui/SupernumeraryWindow.h"
+#include "chart/ui/TreatmentCodeListWindow.h"
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
 #include "shell/ui/ModuleRegistry.h"
@@ -263,6 +264,35 @@ private slots:
         QCOMPARE(ul->label(7), QStringLiteral("7S3"));
     }
 
+    // On the child chart the tooth entry switches a letter to its permanent
+    // tooth and back, and the chart keeps the digit it shows.
+    void theChildChartSwitchesAToothToPermanentAndBack()
+    {
+        m_window->setChildChart(true);
+        QuadrantChart *ul = m_window->quadrantChart(Quadrant::UpperLeft);
+        const auto switchTooth = [&] {
+            whenShown<QMenu>(QStringLiteral("ToothMenu"), [](QMenu *menu) {
+                for (QAction *action : menu->actions())
+                    if (action->text().startsWith(QLatin1String("Tooth ")))
+                        action->trigger();
+                menu->close();
+            });
+            const QPoint at = ul->sideRect(1).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, ul->mapToGlobal(at));
+            QApplication::sendEvent(ul, &event);
+        };
+        const auto stored = [&] {
+            return db().scalar(u"SELECT UL1LBL FROM `Treatment Header` WHERE id = ?", {m_course}).value_or(QString());
+        };
+        QCOMPARE(ul->shownLabel(1), QStringLiteral("A"));
+        switchTooth();
+        QCOMPARE(ul->shownLabel(1), QStringLiteral("1"));
+        QCOMPARE(stored(), QStringLiteral("1"));
+        switchTooth();
+        QCOMPARE(ul->shownLabel(1), QStringLiteral("A"));
+        QCOMPARE(stored(), QString());
+    }
+
     void movingPastTheLastRecordSaysSoAndStays()
     {
         QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("NextRecord")), Qt::LeftButton);
@@ -325,6 +355,45 @@ private slots:
         table->selectRow(0);
         window.deleteItem();
         QCOMPARE(count(u"SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ?", {m_course}), qint64(0));
+    }
+
+    void theItemListRefusesAnInvalidQuantityAndKeepsTheOld()
+    {
+        clickTooth(Quadrant::UpperRight, 6);
+        press(83); // a radiograph, counted by quantity
+        TreatmentCodeListWindow window(m_env->services, m_course);
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Items"));
+        table->selectRow(0);
+        auto *quantity = window.findChild<QLineEdit *>(QStringLiteral("Quantity"));
+        QCOMPARE(quantity->text(), QStringLiteral("1"));
+        const auto setQuantity = [&](const QString &typed) {
+            quantity->setText(typed);
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("SetQuantity")), Qt::LeftButton);
+            return count(u"SELECT qty FROM TreatmentNew WHERE DummyIndex = ?", {m_course});
+        };
+        QCOMPARE(setQuantity(QStringLiteral("two")), qint64(1));
+        QCOMPARE(m_env->prompter.texts(), QStringList{QStringLiteral("Invalid Quantity")});
+        QCOMPARE(setQuantity(QStringLiteral("3")), qint64(3));
+        QCOMPARE(count(u"SELECT qty FROM Treatment WHERE DummyIndex = ?", {m_course}), qint64(3));
+        QCOMPARE(table->item(0, 4)->text(), QStringLiteral("3"));
+        QCOMPARE(m_env->prompter.shown().size(), size_t(1));
+    }
+
+    // Back at the front, the chart prices from its course's fee scale again,
+    // whatever another window built meanwhile.
+    void theChartRebuildsItsFeeScaleWhenItComesToTheFront()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const auto unitCharge = [&] {
+            return db().scalar(u"SELECT `Patient Charges` FROM FeeScales WHERE Code = '0101' ORDER BY id LIMIT 1");
+        };
+        const std::optional<QString> charged = unitCharge();
+        QVERIFY(charged);
+        db().exec(u"UPDATE FeeScales SET `Patient Charges` = 999"); // another year's copy, as far as the chart knows
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(m_window.get(), &activated);
+        QCOMPARE(unitCharge(), charged);
     }
 
     void leavingOffersPatientNotes()

@@ -73,8 +73,10 @@ private slots:
         QCOMPARE(deciduousLetterFor(QStringLiteral("6")), QStringLiteral("6"));
         QCOMPARE(permanentDigitFor(QStringLiteral("C")), QStringLiteral("3"));
         QCOMPARE(permanentDigitFor(QStringLiteral("F")), QStringLiteral("F"));
-        QCOMPARE(effectiveLabel(QString(), 7), QStringLiteral("7"));
-        QCOMPARE(effectiveLabel(QStringLiteral("BS1"), 2), QStringLiteral("BS1"));
+        QCOMPARE(effectiveLabel(QString(), 7, false), QStringLiteral("7"));
+        QCOMPARE(effectiveLabel(QStringLiteral("BS1"), 2, false), QStringLiteral("BS1"));
+        QCOMPARE(effectiveLabel(QString(), 2, true), QStringLiteral("B"));
+        QCOMPARE(effectiveLabel(QString(), 7, true), QStringLiteral("7"));
     }
 
     void steppingALabel_data()

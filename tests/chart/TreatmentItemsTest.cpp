@@ -1,8 +1,10 @@
 #include "ItemsFixture.h"
 #include "db/DbError.h"
+#include "db/Transaction.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <thread>
 
 using namespace kest;
 using namespace kest::chart;
@@ -216,7 +218,7 @@ private slots:
         auto line = claimLines().front();
         QCOMPARE(claimLines().size(), size_t(1));
         QCOMPARE(line.quantity, 2);
-        QCOMPARE(line.teethCount, 1);
+        QCOMPARE(line.teethCount, 2);
         QVERIFY(line.teeth.isEmpty());
         QCOMPARE(money(line.patientCharges), pounds("53.60"));
         f->click(course(), 83, 1, "UR6", "0201");
@@ -242,6 +244,111 @@ private slots:
             f->click(course(), 84, 1, "UL1", "1811");
         QCOMPARE(single(), qint64(0));
         QCOMPARE(countOfCode(db(), course(), QStringLiteral("1811")), 0);
+    }
+
+    // A line is completed when every unit on it is, counted from its TreatmentNew rows.
+    void quantityAndSingleLinesAreCompletedWhenAllTheirItemsAre()
+    {
+        const auto line = [&](const char *code) {
+            for (const TreatmentItem &l : claimLines())
+                if (l.code == QLatin1String(code))
+                    return l;
+            return TreatmentItem();
+        };
+        const auto state = [&](const char *code) {
+            const TreatmentItem l = line(code);
+            if (l.completed.isValid() != (l.status == CompletedStatus))
+                return QStringLiteral("completion date and status disagree");
+            return l.status == CompletedStatus ? QStringLiteral("completed") : QStringLiteral("planned");
+        };
+        const QString planned = QStringLiteral("planned"), completed = QStringLiteral("completed");
+        f->click(course(), 83, 1, "UR6", "0201");
+        f->click(course(), 83, 1, "UL6", "0201");
+        f->click(course(), 83, 1, "UR6", "0201");
+        QCOMPARE(state("0201"), planned);
+        f->click(course(), 83, 1, "UL6", "0201");
+        QCOMPARE(state("0201"), completed);
+        QCOMPARE(line("0201").completedTeethCount, 2);
+        QCOMPARE(line("0201").teethCount, 2);
+
+        // A single line: its completed tooth removed, the planned one still holds it open.
+        f->click(course(), 84, 1, "UR1", "1811");
+        f->click(course(), 84, 1, "UL1", "1811");
+        f->click(course(), 84, 1, "UR1", "1811");
+        QCOMPARE(state("1811"), planned);
+        f->click(course(), 84, 1, "UR1", "1811");
+        QCOMPARE(state("1811"), planned);
+        QCOMPARE(line("1811").quantity, 1);
+        f->click(course(), 84, 1, "UL1", "1811");
+        QCOMPARE(state("1811"), completed);
+
+        // Upper and lower full dentures share one line: taking the upper away
+        // leaves the lower planned, not completed on the way.
+        f->click(course(), 29, 1, "UR1", "2733");
+        f->click(course(), 29, 1, "LR1", "2733");
+        QVERIFY(retireChartedItem(f->services(), {course(), {29, 1}, QStringLiteral("UR1"), QStringLiteral("2733"),
+                                                  ChartMode::Nhs, false, false}));
+        QCOMPARE(state("2733"), planned);
+        QCOMPARE(line("2733").quantity, 1);
+        QStringList dentures;
+        for (const TreatmentItem &item : newRows())
+            if (item.code == u"2733")
+                dentures << item.tooth;
+        QCOMPARE(dentures, QStringList{"41P"});
+    }
+
+    // Two workstations charting one code of one course: the second waits for
+    // the first's change to the claim line instead of writing over it.
+    void aClaimLineChangedOnTwoWorkstationsKeepsBothTeeth()
+    {
+        f->click(course(), 17, 1, "UR6", "1501");
+        const std::unique_ptr<db::Database> secondDb = f->database->connectAgain();
+        test::TestServices second(*secondDb);
+        loadChartSet(*secondDb, second.log, false);
+        db::Transaction held(*secondDb);
+        f->click(course(), 17, 1, "UR6", "1501"); // completed first, on this workstation
+        chartItem(second.services, {course(), {17, 1}, QStringLiteral("UL6"), QStringLiteral("1501"), ChartMode::Nhs,
+                                    false, false});
+        QString failure;
+        std::thread first([&] {
+            db::DatabaseThread thread;
+            try {
+                f->click(course(), 17, 1, "LL6", "1501");
+            } catch (const db::DbError &e) {
+                failure = e.message();
+            }
+        });
+        // The server refreshes its list of transactions only when it has not
+        // been read for a while: look every 200 ms.
+        bool waited = false;
+        for (int i = 0; i < 100 && !waited; ++i) {
+            QTest::qWait(200);
+            waited = secondDb->scalarInteger(u"SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                             u"WHERE trx_state = 'LOCK WAIT'") > 0;
+        }
+        held.commit();
+        first.join();
+        QVERIFY(waited);
+        QCOMPARE(failure, QString());
+        QCOMPARE(claimLines().size(), size_t(1));
+        QCOMPARE(claimLines().front().teeth, (QStringList{"16X", "26P", "36P"}));
+        QCOMPARE(claimLines().front().teethCount, 3);
+        QCOMPARE(toothTexts(newRows()), (QStringList{"16X", "26P", "36P"}));
+    }
+
+    // Items take their type from the scale whenever they are added or charted.
+    void itemTypesFollowTheScaleAfterChartingAndAdding()
+    {
+        f->click(course(), 10, 1, "UL7", "PFA"); // a private code charted in NHS mode
+        QCOMPARE(newRows().front().type, QStringLiteral("1"));
+        QCOMPARE(claimLines().front().type, QStringLiteral("1"));
+        for (const char *table : {"Treatment", "TreatmentNew"})
+            db().exec(QStringLiteral("UPDATE %1 SET Type = '7'").arg(QLatin1String(table)));
+        f->add(course(), "PFA", "26");
+        QCOMPARE(newRows().size(), size_t(2));
+        for (const auto &rows : {newRows(), claimLines()})
+            for (const TreatmentItem &item : rows)
+                QCOMPARE(item.type, QStringLiteral("1"));
     }
 
     void fourOrMoreTeethDenturesCountAsTheirPair()

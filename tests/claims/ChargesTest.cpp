@@ -144,8 +144,10 @@ private slots:
         QTest::newRow("guaranteed repair") << QStringList{"2712", "9153"} << 0 << money("3") << Money() << false;
         QTest::newRow("free repair") << QStringList{"9163", "2712"} << 0 << money("3") << Money() << false;
         QTest::newRow("band chosen on the claim") << QStringList{"0101"} << 3 << money("12") << money("200") << true;
-        QTest::newRow("band chosen, free repair") << QStringList{"2712", "9153"} << 3 << money("12") << Money()
+        QTest::newRow("band chosen, free repair") << QStringList{"2712", "9153"} << 3 << money("12") << money("200")
                                                   << false;
+        QTest::newRow("band chosen, incomplete treatment")
+            << QStringList{"2712", "9164"} << 2 << money("3") << money("65") << false;
         QTest::newRow("band without a row") << QStringList{"1001"} << 5 << money("3") << money("65") << false;
     }
 

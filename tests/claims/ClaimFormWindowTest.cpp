@@ -163,6 +163,24 @@ private slots:
         QCOMPARE(f->stored("CurrentTmntHdrIndex"), QString::number(first));
     }
 
+    // A course opened for a sibling program (PT, CC) brings the form's patient
+    // details up to date from the patient's record; the form opened plainly does not.
+    void aCourseOpenedForASiblingBringsThePatientUpToDate()
+    {
+        f->openForm(100);
+        f->db().exec(u"UPDATE `Employee Data` SET Surname = 'Khan', Address1 = '9 New Road' WHERE `Payroll ID` = 100");
+        const auto openedSurname = [&](PatientDetails details) {
+            std::unique_ptr<ClaimFormWindow> window(ClaimFormWindow::open(f->services->services, modules, 100, nullptr,
+                                                                          details));
+            return window->form().text(u"PSurname"_qs);
+        };
+        QCOMPARE(openedSurname(PatientDetails::AsStored), QStringLiteral("O'Neil"));
+        QCOMPARE(f->stored("PSurname"), QStringLiteral("O'Neil"));
+        QCOMPARE(openedSurname(PatientDetails::UpToDate), QStringLiteral("Khan"));
+        QCOMPARE(f->stored("PSurname"), QStringLiteral("Khan"));
+        QCOMPARE(f->stored("PAddress 1"), QStringLiteral("9 New Road"));
+    }
+
     void reviewWindowShowsClaimsAndPutsTheFormBack()
     {
         ClaimForm form = f->openForm(100);

@@ -64,10 +64,32 @@ private slots:
         QFETCH(int, expectedVoid);
         addClaim(stored, status, 1);
         addClaim(stored + 1, status, 1); // a neighbour that must stay deleted
-        QVERIFY(undeleteClaim(f->db(), typed).has_value());
+        QCOMPARE(undeleteClaim(f->db(), typed),
+                 stored > 0 ? UndeleteResult::Restored : UndeleteResult::NoSuchClaim);
         QCOMPARE(statusOf(stored), qint64(expectedStatus));
         QCOMPARE(voidOf(stored), qint64(expectedVoid));
         QCOMPARE(voidOf(stored + 1), qint64(1));
+    }
+
+    void undeleteLeavesAClaimThatIsNotDeleted_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("waiting") << 0;
+        QTest::newRow("transmitted") << 2;
+        QTest::newRow("paid") << 3;
+        QTest::newRow("paid, charge differs") << 4;
+        QTest::newRow("posted") << 7;
+        QTest::newRow("assessment transmitted") << 12;
+    }
+
+    void undeleteLeavesAClaimThatIsNotDeleted()
+    {
+        QFETCH(int, status);
+        addClaim(1234, status, 0);
+        QCOMPARE(undeleteClaim(f->db(), u"1,234"_qs), UndeleteResult::NotDeleted);
+        QCOMPARE(statusOf(1234), qint64(status));
+        QCOMPARE(voidOf(1234), qint64(0));
+        QCOMPARE(undeleteClaim(f->db(), u"1235"_qs), UndeleteResult::NoSuchClaim);
     }
 
     void undeleteRefusesWhatIsNotANumber_data()
@@ -84,7 +106,7 @@ private slots:
     {
         QFETCH(QString, typed);
         addClaim(5, 2, 1);
-        QVERIFY(!undeleteClaim(f->db(), typed).has_value());
+        QCOMPARE(undeleteClaim(f->db(), typed), UndeleteResult::NotANumber);
         QCOMPARE(voidOf(5), qint64(1));
     }
 

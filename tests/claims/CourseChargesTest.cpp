@@ -158,10 +158,14 @@ private slots:
             << 1 << 18 << true << "" << false << adult << none << money("13") << 18 << "";
         QTest::newRow("partial remission amount") << 1 << 15 << false << "25" << false << adult << money("25")
                                                   << money("12") << 15 << "";
-        QTest::newRow("partial remission amount, evidence")
-            << 1 << 16 << true << "25" << false << adult << money("25") << money("13") << 16 << "";
-        QTest::newRow("partial remission without amount") << 1 << 15 << false << "X" << false << adult
-                                                          << money("200") << money("12") << 15 << "";
+        QTest::newRow("partial remission amount, evidence: no capitation")
+            << 1 << 16 << true << "25.50" << false << adult << money("25.50") << money("12") << 16 << "";
+        QTest::newRow("partial remission amount above the charge")
+            << 1 << 15 << false << "250" << false << adult << money("200") << money("12") << 15 << "";
+        QTest::newRow("partial remission ticked") << 1 << 15 << false << "X" << false << adult << none
+                                                  << money("12") << 15 << "";
+        QTest::newRow("partial remission ticked, evidence: capitation")
+            << 1 << 16 << true << "X" << false << adult << none << money("13") << 16 << "";
         QTest::newRow("region 1 keeps a 36") << 1 << 36 << false << "" << false << adult << none << money("12") << 36
                                              << "X";
         QTest::newRow("wales, 36 on more than an examination")

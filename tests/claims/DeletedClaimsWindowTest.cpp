@@ -72,6 +72,18 @@ private slots:
         QCOMPARE(f->db().scalarInteger(u"SELECT Status FROM `Claim Header` WHERE `Claim id` = 87"), qint64(10));
     }
 
+    void aLiveClaimIsNotPutBackToWaiting()
+    {
+        f->db().exec(u"UPDATE `Claim Header` SET Status = 3 WHERE `Claim id` = 88");
+        DeletedClaimsWindow window(f->services->services);
+        window.show();
+        undeleteTyped(window, QStringLiteral("88"));
+        QCOMPARE(f->services->prompter.texts().last(),
+                 QStringLiteral("Claim 000088 has not been deleted, so there is nothing to restore. It has been left "
+                                "as it is."));
+        QCOMPARE(f->db().scalarInteger(u"SELECT Status FROM `Claim Header` WHERE `Claim id` = 88"), qint64(3));
+    }
+
     void refusesWhatIsNotAClaimNumber()
     {
         DeletedClaimsWindow window(f->services->services);

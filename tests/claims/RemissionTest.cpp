@@ -198,22 +198,26 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<Money>("charge");
-        QTest::newRow("amount below the charge") << "20" << money("20");
-        QTest::newRow("amount above the charge") << "80" << money("65");
-        QTest::newRow("ticked without an amount") << "X" << money("65");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("amount below the charge") << "20" << money("20") << false;
+        QTest::newRow("amount in pence") << "25.50" << money("25.50") << false;
+        QTest::newRow("amount above the charge") << "80" << money("65") << false;
+        QTest::newRow("ticked without an amount") << "X" << Money() << true;
     }
 
     void partialRemissionLimitsTheCharge()
     {
         QFETCH(QString, entry);
         QFETCH(Money, charge);
+        QFETCH(bool, cleared);
         f = std::make_unique<test::ChargesFixture>();
         ClaimForm form = savedForm({});
         form.setText(u"Partial remission AG3"_qs, entry);
         saveClaimForm(f->db(), form);
+        QCOMPARE(storedForm(form.id()).text(u"Partial remission AG3"_qs), entry);
         const RemissionOutcome outcome = *setRemissionCode(f->services->services, form.id());
         QCOMPARE(outcome.code, 15);
-        QVERIFY(!outcome.chargeCleared);
+        QCOMPARE(outcome.chargeCleared, cleared);
         QCOMPARE(storedForm(form.id()).money(u"Patient Charges"_qs), charge);
     }
 

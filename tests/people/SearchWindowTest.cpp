@@ -1,3 +1,4 @@
+#include "people/PatientSearch.h"
 #include "people/ui/ContactsWindow.h"
 #include "people/ui/SearchWindow.h"
 #include "support/TestRegistry.h"
@@ -15,6 +16,7 @@ using namespace kest;
 
 class SearchWindowTest : public QObject {
     Q_OBJECT
+    static constexpr int ManyAshworths = people::PeopleFound::PageSize + 30;
     std::unique_ptr<test::PeopleFixture> m_fixture;
     std::unique_ptr<people::SearchWindow> m_window;
     test::PeopleFixture &f() { return *m_fixture; }
@@ -40,6 +42,8 @@ private slots:
         f().add(P{102, QStringLiteral("Patient"), QStringLiteral("O'Brien"), QStringLiteral("Niamh"), {},
                   QStringLiteral("1 Mill Lane"), QStringLiteral("York")});
         f().add(P{103, QStringLiteral("Patient"), QStringLiteral("Oakes"), QStringLiteral("Ruby")});
+        for (int i = 0; i < ManyAshworths; ++i)
+            f().add(P{1000 + i, QStringLiteral("Patient"), QStringLiteral("Ashworth"), QStringLiteral("Helen")});
     }
     void cleanupTestCase() { m_fixture.reset(); }
     void init()
@@ -90,11 +94,26 @@ private slots:
         QCOMPARE(results()->model()->index(0, 0).data().toInt(), payrollId);
         QCOMPARE(results()->model()->index(0, 5).data().toString(), address);
         QVERIFY(f().services.prompter.shown().empty());
+        QCOMPARE(child<QLabel>("FoundCount")->text(), QStringLiteral("1 found"));
+    }
+
+    void manyFoundComeAPageAtATimeUnderTheirCount()
+    {
+        search("Surname", QStringLiteral("ashworth"));
+        QCOMPARE(child<QLabel>("FoundCount")->text(), QStringLiteral("%1 found").arg(ManyAshworths));
+        QCOMPARE(results()->model()->rowCount(), people::PeopleFound::PageSize);
+        results()->scrollToBottom();
+        QTRY_COMPARE(results()->model()->rowCount(), ManyAshworths);
+        QCOMPARE(results()->model()->index(ManyAshworths - 1, 3).data().toString(), QStringLiteral("Ashworth"));
+
+        search("Surname", QStringLiteral("oakes"));
+        QCOMPARE(child<QLabel>("FoundCount")->text(), QStringLiteral("1 found"));
+        QCOMPARE(results()->model()->rowCount(), 1);
     }
 
     void clickingAResultOpensThatPatientsCommunicationDetails()
     {
-        search("Surname", QStringLiteral("o'"));
+        search("Surname", QStringLiteral("'"));
         QCOMPARE(results()->model()->rowCount(), 2);
         const QModelIndex second = results()->model()->index(1, 3);
         QTest::mouseClick(results()->viewport(), Qt::LeftButton, {}, results()->visualRect(second).center());

@@ -193,17 +193,20 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("patient");
         QTest::addColumn<int>("mode");
-        QTest::newRow("too short") << "PT" << Kind::Nothing << "" << 0 << 0;
-        QTest::newRow("three characters") << "PT " << Kind::Nothing << "" << 0 << 0;
-        QTest::newRow("NHS course") << "PT 100" << Kind::OpenWindow << "FP17B Header" << 100 << 0;
-        QTest::newRow("course and chart") << "CC 100" << Kind::OpenWindow << "FP17B Header" << 100 << 1;
-        QTest::newRow("medical history") << "MH 101" << Kind::OpenWindow << "frmMedicalHistory" << 101 << 0;
-        QTest::newRow("clinical notes") << "CN 102" << Kind::OpenWindow << "frmClinicalTreatmentNotesNHS" << 102 << 0;
-        QTest::newRow("images") << "IM 103" << Kind::OpenWindow << "Imaging" << 103 << 0;
-        QTest::newRow("no images for 0") << "IM 0" << Kind::Nothing << "" << 0 << 0;
-        QTest::newRow("claim form") << "F1 104+FP17B_Header" << Kind::OpenWindow << "FP17B Header" << 104 << 0;
-        QTest::newRow("quit") << "Q1 x" << Kind::ExitRoutine << "" << 0 << 0;
-        QTest::newRow("nothing") << "C1 105" << Kind::Nothing << "" << 0 << 0;
+        QTest::addColumn<bool>("patientUpToDate");
+        QTest::newRow("too short") << "PT" << Kind::Nothing << "" << 0 << 0 << false;
+        QTest::newRow("three characters") << "PT " << Kind::Nothing << "" << 0 << 0 << false;
+        QTest::newRow("NHS course") << "PT 100" << Kind::OpenWindow << "FP17B Header" << 100 << 0 << true;
+        QTest::newRow("course and chart") << "CC 100" << Kind::OpenWindow << "FP17B Header" << 100 << 1 << true;
+        QTest::newRow("medical history") << "MH 101" << Kind::OpenWindow << "frmMedicalHistory" << 101 << 0 << false;
+        QTest::newRow("clinical notes") << "CN 102" << Kind::OpenWindow << "frmClinicalTreatmentNotesNHS" << 102 << 0
+                                        << false;
+        QTest::newRow("images") << "IM 103" << Kind::OpenWindow << "Imaging" << 103 << 0 << false;
+        QTest::newRow("no images for 0") << "IM 0" << Kind::Nothing << "" << 0 << 0 << false;
+        QTest::newRow("claim form") << "F1 104+FP17B_Header" << Kind::OpenWindow << "FP17B Header" << 104 << 0
+                                    << false;
+        QTest::newRow("quit") << "Q1 x" << Kind::ExitRoutine << "" << 0 << 0 << false;
+        QTest::newRow("nothing") << "C1 105" << Kind::Nothing << "" << 0 << 0 << false;
     }
     void exchangeCommands()
     {
@@ -212,11 +215,13 @@ private slots:
         QFETCH(QString, window);
         QFETCH(int, patient);
         QFETCH(int, mode);
+        QFETCH(bool, patientUpToDate);
         const shell::MenuAction action = m_menu->exchange(command);
         QCOMPARE(action.kind, kind);
         QCOMPARE(action.request.window, window);
         QCOMPARE(action.request.patient, patient);
         QCOMPARE(action.request.mode, mode);
+        QCOMPARE(action.request.patientUpToDate, patientUpToDate);
         QVERIFY(m_env->prompter.shown().empty());
     }
 

@@ -652,9 +652,7 @@ void MouthWindow::moveSelection(Quadrant from, int key)
 void MouthWindow::changeLabel(Quadrant quadrant, int position, const QString &label)
 {
     QuadrantChart *chart = m_quadrants[size_t(quadrant)];
-    // A label that says what the chart shows anyway is kept as no label.
-    const QString stored = label == QString::number(position) ? QString() : label;
-    chart->setLabel(position, stored);
+    chart->setLabel(position, labelToStore(label, position, m_state.child));
     m_state.course.labels[size_t(labelSlot(quadrant, position))] = chart->label(position);
     fillHeaderLines();
     guard([&] { saveLabels(m_services.db, m_state.course.id, m_state.course.labels); });
@@ -777,6 +775,14 @@ void MouthWindow::setChartMode(ChartMode mode)
         (mode == ChartMode::Private ? m_private : m_nhs)->setChecked(true);
     }
     guard([&] { prepareCharting(m_services, m_state); });
+}
+
+void MouthWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Another window (the claim form) may have priced another course meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_state.course.id)
+        guard([&] { loadChartFeeScale(m_services, m_state); });
 }
 
 void MouthWindow::closeEvent(QCloseEvent *event)

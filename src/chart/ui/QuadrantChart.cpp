@@ -96,10 +96,7 @@ QString QuadrantChart::label(int position) const
 
 QString QuadrantChart::shownLabel(int position) const
 {
-    const QString stored = label(position);
-    if (!stored.isEmpty())
-        return stored;
-    return m_child && position <= 5 ? deciduousLetterFor(QString::number(position)) : QString::number(position);
+    return effectiveLabel(label(position), position, m_child);
 }
 
 void QuadrantChart::setMarks(int position, std::vector<ToothMark> marks)

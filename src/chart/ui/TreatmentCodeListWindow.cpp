@@ -9,11 +9,20 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kest::chart {
+
+namespace {
+
+enum Column { CodeColumn, TextColumn, FeeColumn, ChargeColumn, QuantityColumn, ToothColumn, FreeColumn };
+// Room for one digit more than the largest quantity, so that too large a number is told, not cut.
+constexpr int QuantityLength = 4;
+
+} // namespace
 
 TreatmentCodeListWindow::TreatmentCodeListWindow(shell::Services &services, int course, QWidget *parent)
     : QDialog(parent), m_services(services), m_course(course)
@@ -23,7 +32,8 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(shell::Services &services, int 
     auto *layout = new QVBoxLayout(this);
     m_table = makeItemTable(QStringLiteral("Items"),
                             {QStringLiteral("Code"), QStringLiteral("Treatment"), QStringLiteral("Fee"),
-                             QStringLiteral("Charge"), QStringLiteral("Tooth"), QStringLiteral("Free")},
+                             QStringLiteral("Charge"), QStringLiteral("Qty"), QStringLiteral("Tooth"),
+                             QStringLiteral("Free")},
                             this);
     layout->addWidget(m_table);
     auto *edit = new QFormLayout;
@@ -37,13 +47,24 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(shell::Services &services, int 
     update->setObjectName(QStringLiteral("Update"));
     connect(update, &QPushButton::clicked, this, &TreatmentCodeListWindow::updateSelected);
     edit->addRow(QString(), update);
+    m_quantity = new QLineEdit(this);
+    m_quantity->setObjectName(QStringLiteral("Quantity"));
+    m_quantity->setMaxLength(QuantityLength);
+    auto *setQuantity = new QPushButton(QStringLiteral("Set &quantity"), this);
+    setQuantity->setObjectName(QStringLiteral("SetQuantity"));
+    connect(setQuantity, &QPushButton::clicked, this, &TreatmentCodeListWindow::setSelectedQuantity);
+    auto *quantityRow = new QHBoxLayout;
+    quantityRow->addWidget(m_quantity);
+    quantityRow->addWidget(setQuantity);
+    edit->addRow(QStringLiteral("&Quantity:"), quantityRow);
     layout->addLayout(edit);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         const int row = m_table->currentRow();
         if (row < 0)
             return;
-        m_fee->setText(m_table->item(row, 2)->text());
-        m_charge->setText(m_table->item(row, 3)->text());
+        m_fee->setText(m_table->item(row, FeeColumn)->text());
+        m_charge->setText(m_table->item(row, ChargeColumn)->text());
+        m_quantity->setText(m_table->item(row, QuantityColumn)->text());
     });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -60,7 +81,7 @@ void TreatmentCodeListWindow::fill()
         for (bool free : {false, true})
             for (const TreatmentItem &item : courseItems(m_services.db, m_course, ItemTable::TreatmentNew, free)) {
                 rows.push_back({item.code, item.shortMsg, item.dentistFee.toPlain(), item.patientCharges.toPlain(),
-                                item.tooth, free ? QStringLiteral("Yes") : QString()});
+                                QString::number(item.quantity), item.tooth, free ? QStringLiteral("Yes") : QString()});
                 keys.push_back(item.id);
             }
         fillItemTable(m_table, rows, keys);
@@ -82,6 +103,24 @@ void TreatmentCodeListWindow::updateSelected()
     }
     shell::guarded(m_services, QStringLiteral("treatment codes"),
                    [&] { setItemFees(m_services.db, item, *fee, *charge); });
+    fill();
+}
+
+void TreatmentCodeListWindow::setSelectedQuantity()
+{
+    const int item = selectedKey(m_table);
+    if (item == 0) {
+        m_services.prompter.inform(QStringLiteral("Please select a line item first"));
+        return;
+    }
+    bool changed = false;
+    shell::guarded(m_services, QStringLiteral("treatment codes"),
+                   [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
+    if (!changed) {
+        m_quantity->setFocus();
+        m_quantity->selectAll();
+        return;
+    }
     fill();
 }
 

@@ -9,8 +9,9 @@ namespace kest::shell { struct Services; }
 
 namespace kest::chart {
 
-// "frmTreatmentCodeList": the course's items with their code, text, charge
-// and tooth; the fee and charge of a line can be changed.
+// "frmTreatmentCodeList": the course's items with their code, text, charge,
+// quantity and tooth; the fee and charge of a line, or its quantity, can be
+// changed.
 class TreatmentCodeListWindow : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
 
     // Sets the fee and charge of the selected line, as its button does.
     void updateSelected();
+    // Sets the quantity of the selected line, as its button does.
+    void setSelectedQuantity();
 
 private:
     void fill();
@@ -27,6 +30,7 @@ private:
     QTableWidget *m_table;
     QLineEdit *m_fee;
     QLineEdit *m_charge;
+    QLineEdit *m_quantity;
 };
 
 } // namespace kest::chart

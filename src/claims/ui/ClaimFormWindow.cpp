@@ -1,5 +1,6 @@
 #include "claims/ui/ClaimFormWindow.h"
 
+#include "claims/Charges.h"
 #include "claims/ChargesRemission.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace kest::claims {
@@ -37,7 +39,11 @@ const QString Title = QStringLiteral("NHS Claim Form");
 const QString Heading =
     QStringLiteral("National Health Service           Dental Payment Claim                      HS45");
 const QString CurrentCourse = QStringLiteral("CurrentTmntHdrIndex");
+const QString PartialRemission = QStringLiteral("Partial remission AG3");
+const QString RemissionCode = QStringLiteral("RemissionCode");
 constexpr int ObservationsRegion = 4;
+// The amount a partial remission entry holds: up to 9999.99, within its column.
+constexpr int PartialAmountLength = 7;
 
 struct Tick {
     const char *column;
@@ -90,8 +96,11 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     auto *left = new QVBoxLayout;
     left->addWidget(dentistGroup());
     left->addWidget(typeOfClaimGroup());
-    left->addWidget(datesGroup());
     left->addStretch();
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(datesGroup());
+    middle->addWidget(chargesGroup());
+    middle->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(exemptionsGroup());
     right->addWidget(otherEntriesGroup());
@@ -99,6 +108,7 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     auto *columns = new QHBoxLayout;
     columns->setSpacing(14);
     columns->addLayout(left, 1);
+    columns->addLayout(middle, 1);
     columns->addLayout(right, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -108,10 +118,12 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     layout->addLayout(columns, 1);
     layout->addWidget(buttonRow());
     takeForm(std::move(form));
+    // Its smallest size fits a 1366 x 768 screen; the three columns would ask for more.
+    resize(minimumSizeHint());
 }
 
 ClaimFormWindow *ClaimFormWindow::open(shell::Services &services, const shell::ModuleRegistry &modules, int patient,
-                                       QWidget *parent)
+                                       QWidget *parent, PatientDetails details)
 {
     std::optional<ClaimForm> form;
     if (patient == 0) {
@@ -119,8 +131,11 @@ ClaimFormWindow *ClaimFormWindow::open(shell::Services &services, const shell::M
         details.exec();
         form = details.form();
     } else {
-        shell::guarded(services, QStringLiteral("claim form"),
-                       [&] { form = openClaimForm(services.db, patient, services.clock.today()); });
+        shell::guarded(services, QStringLiteral("claim form"), [&] {
+            form = openClaimForm(services.db, patient, services.clock.today());
+            if (form && details == PatientDetails::UpToDate)
+                bringPatientDetailsUpToDate(services.db, *form);
+        });
         if (!form)
             services.prompter.inform(QStringLiteral("Patient not found"));
     }
@@ -284,9 +299,76 @@ QGroupBox *ClaimFormWindow::exemptionsGroup()
               {"universalcredit", "Universal Credit"},
               {"RemissionEvidence", "Evidence of exemption seen"}},
              1);
+    addPartialRemissionAmount(grid, group);
     auto *details = new QFormLayout;
     details->addRow(QStringLiteral("Exemption details"), m_binding->text(QStringLiteral("ExemptionTxt"), group, 255));
     grid->addLayout(details, grid->rowCount(), 0);
+    return group;
+}
+
+// Beside the partial remission tick: the most the patient pays, when the
+// certificate names an amount. An amount ticks the entry; the tick alone
+// clears the amount.
+void ClaimFormWindow::addPartialRemissionAmount(QGridLayout *grid, QWidget *parent)
+{
+    auto *tick = parent->findChild<QCheckBox *>(PartialRemission);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(tick), &row, &column, &rowSpan, &columnSpan);
+    auto *amount = new QLineEdit(parent);
+    amount->setObjectName(QStringLiteral("PartialRemissionAmount"));
+    amount->setPlaceholderText(QStringLiteral("Amount"));
+    amount->setToolTip(QStringLiteral("The most the patient pays, when the HC3 certificate names an amount"));
+    amount->setMaxLength(PartialAmountLength);
+    amount->setFixedWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("9999.99__")));
+    amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2})?")), amount));
+    grid->removeWidget(tick);
+    auto *line = new QHBoxLayout;
+    line->addWidget(tick);
+    line->addWidget(amount);
+    line->addStretch();
+    grid->addLayout(line, row, column);
+    connect(amount, &QLineEdit::textEdited, this, [this, tick](const QString &text) {
+        const QString typed = text.trimmed();
+        const std::optional<Money> value = Money::parse(typed);
+        if (!typed.isEmpty() && !value)
+            return; // not a whole amount yet
+        setPartialRemissionAmount(m_form, value);
+        tick->setChecked(value.has_value());
+    });
+    connect(tick, &QCheckBox::clicked, amount, &QLineEdit::clear);
+    m_binding->alsoOnRefresh([this, tick, amount] {
+        const std::optional<Money> value = partialRemissionAmount(m_form);
+        amount->setText(value ? value->toPlain() : QString());
+        if (value)
+            tick->setChecked(true);
+    });
+}
+
+QGroupBox *ClaimFormWindow::chargesGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("Course charges"), this);
+    auto *grid = new QGridLayout(group);
+    const std::pair<const char *, const char *> boxes[] = {
+        {"Dentist_Fee", "NHS fee"},          {"Patient_Charges", "NHS charge"},
+        {"PrvDenFees", "Private fee"},       {"PrvPatChgs", "Private charge"},
+        {"TotalDentistFee", "Total fee"},    {"TotalPatientCharge", "Patient total"}};
+    int i = 0;
+    for (const auto &[name, caption] : boxes) {
+        QLineEdit *box = readOnlyBox(QString::fromLatin1(name), group);
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), group), i / 2, (i % 2) * 2);
+        grid->addWidget(box, i / 2, (i % 2) * 2 + 1);
+        m_charges.push_back(box);
+        ++i;
+    }
+    m_banded = new QLabel(group);
+    m_banded->setObjectName(QStringLiteral("BandedCharging"));
+    grid->addWidget(m_banded, 3, 0, 1, 3);
+    grid->addWidget(button(QStringLiteral("Wor&k out charges"), QStringLiteral("WorkOutCharges"), nullptr), 3, 3);
+    connect(group->findChild<QPushButton *>(QStringLiteral("WorkOutCharges")), &QPushButton::clicked, this,
+            [this] { showCharges(true); });
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     return group;
 }
 
@@ -397,6 +479,38 @@ void ClaimFormWindow::showCourse()
         }
     });
     m_courseLine->setText(text);
+    showCharges(false);
+}
+
+void ClaimFormWindow::showCharges(bool warn)
+{
+    for (QLineEdit *box : m_charges)
+        box->clear();
+    m_banded->clear();
+    if (m_course == 0)
+        return;
+    std::optional<FormCharges> shown;
+    shell::guarded(m_services, QStringLiteral("course charges"), [&] {
+        shown = workOutFormCharges(m_services, m_form, m_course, warn ? CapWarnings::Show : CapWarnings::Quiet);
+        // The region's rules may have written the form's remission code (and Part NHS with it).
+        if (shown->charges.remissionCode != m_form.number(RemissionCode)) {
+            if (const std::optional<ClaimForm> stored = loadClaimFormById(m_services.db, m_form.id()))
+                for (const QString &column : {RemissionCode, QStringLiteral("Part NHS")})
+                    if (!m_form.changedColumns().contains(column))
+                        m_form.acceptStored(column, stored->value(column));
+            m_binding->refresh();
+        }
+    });
+    if (!shown)
+        return;
+    m_services.session.bandedCharging = shown->banded;
+    const CourseTotals &totals = shown->charges.totals;
+    const Money amounts[] = {totals.nhsDentistFee,        totals.nhsPatientCharge, totals.privateDentistFee,
+                             totals.privatePatientCharge, totals.dentistTotal(),   totals.patientTotal()};
+    for (size_t i = 0; i < m_charges.size(); ++i)
+        m_charges[i]->setText(m_services.session.currencySymbol + amounts[i].toDisplay());
+    m_banded->setText(shown->banded ? QStringLiteral("Banded charging: the highest band is charged")
+                                    : QStringLiteral("Charged item by item"));
 }
 
 void ClaimFormWindow::setCourse(int course)
@@ -531,7 +645,14 @@ void ClaimFormWindow::openCourseWindow(const QString &window)
 
 void ClaimFormWindow::openChart()
 {
-    openCourseWindow(QStringLiteral("frmMouth"));
+    openCourseScreen(QStringLiteral("frmMouth"));
+}
+
+void ClaimFormWindow::openCourseScreen(const QString &window)
+{
+    // The chart and the treatment screen charge the course as the form says.
+    m_services.session.bandedCharging = bandedChargingForForm(m_services, m_form);
+    openCourseWindow(window);
 }
 
 void ClaimFormWindow::openTreatment()
@@ -546,7 +667,7 @@ void ClaimFormWindow::openTreatment()
         marked = true;
     });
     if (marked)
-        openCourseWindow(QStringLiteral("FP17B_Details"));
+        openCourseScreen(QStringLiteral("FP17B_Details"));
 }
 
 void ClaimFormWindow::openMedicalHistory()
@@ -557,6 +678,14 @@ void ClaimFormWindow::openMedicalHistory()
 void ClaimFormWindow::openEstimate()
 {
     openCourseWindow(QStringLiteral("Course_Estimates"));
+}
+
+void ClaimFormWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Back from the chart or the treatment screen: the course may have changed.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showCharges(false);
 }
 
 void ClaimFormWindow::closeEvent(QCloseEvent *event)

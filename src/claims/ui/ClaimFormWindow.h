@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,10 @@ namespace kest::claims {
 
 class FormBinding;
 
+// Whether the claim form opens with the patient's details as the form holds
+// them, or brought up to date from the patient's record first.
+enum class PatientDetails { AsStored, UpToDate };
+
 // "FP17B_Header": the patient's NHS claim form. It shows the dentist, type of
 // claim, dates, exemptions and other entries of the patient's form, the
 // course being claimed with its neighbours, and opens the patient details, the
@@ -35,7 +40,7 @@ public:
     // Opens the patient's claim form as a window of its own; for patient 0 the
     // patient details are shown first to choose one. Null when none is chosen.
     static ClaimFormWindow *open(shell::Services &services, const shell::ModuleRegistry &modules, int patient,
-                                 QWidget *parent);
+                                 QWidget *parent, PatientDetails details = PatientDetails::AsStored);
 
     const ClaimForm &form() const { return m_form; }
     int course() const { return m_course; }
@@ -51,9 +56,12 @@ public:
     void openTreatment();
     void openMedicalHistory();
     void openEstimate();
+    // Works out the course's charges and shows them, with the cap warnings when asked.
+    void showCharges(bool warn);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *headingArea();
@@ -62,6 +70,8 @@ private:
     QGroupBox *datesGroup();
     QGroupBox *exemptionsGroup();
     QGroupBox *otherEntriesGroup();
+    QGroupBox *chargesGroup();
+    void addPartialRemissionAmount(QGridLayout *grid, QWidget *parent);
     QWidget *buttonRow();
     QPushButton *button(const QString &caption, const QString &name, void (ClaimFormWindow::*action)());
 
@@ -73,6 +83,8 @@ private:
     // Saves, or leaves, what was changed; false when the user cancels.
     bool settlePendingChanges();
     void openCourseWindow(const QString &window);
+    // The chart or the treatment screen of the course: banded charging is worked out and held first.
+    void openCourseScreen(const QString &window);
 
     shell::Services &m_services;
     const shell::ModuleRegistry &m_modules;
@@ -84,6 +96,8 @@ private:
     QLabel *m_courseLine = nullptr;
     QComboBox *m_dentist = nullptr;
     QPushButton *m_observations = nullptr;
+    QLabel *m_banded = nullptr;
+    std::vector<QLineEdit *> m_charges;
 };
 
 } // namespace kest::claims

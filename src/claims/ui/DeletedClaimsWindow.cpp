@@ -113,16 +113,13 @@ void DeletedClaimsWindow::showClaims()
 void DeletedClaimsWindow::undelete()
 {
     const QString typed = m_claimNumber->text();
-    std::optional<qint64> restored;
-    bool failed = true;
-    shell::guarded(m_services, QStringLiteral("undelete claim"), [&] {
-        restored = undeleteClaim(m_services.db, typed);
-        failed = false;
-    });
-    if (failed)
+    std::optional<UndeleteResult> result;
+    shell::guarded(m_services, QStringLiteral("undelete claim"),
+                   [&] { result = undeleteClaim(m_services.db, typed); });
+    if (!result)
         return;
     platform::Prompter &prompter = m_services.prompter;
-    if (!restored) {
+    if (*result == UndeleteResult::NotANumber) {
         prompter.inform(QStringLiteral("\"%1\" is not a claim number. Please type the number of the claim, "
                                        "for example 1234 or 1,234.").arg(typed),
                         Title, platform::PromptIcon::Warning);
@@ -131,9 +128,18 @@ void DeletedClaimsWindow::undelete()
         return;
     }
     const QString number = claimNumberText(*parseClaimNumber(typed));
-    prompter.inform(*restored > 0 ? QStringLiteral("Claim %1 has been restored.").arg(number)
-                                  : QStringLiteral("No deleted claim numbered %1 was found.").arg(number),
-                    Title);
+    switch (*result) {
+    case UndeleteResult::Restored:
+        prompter.inform(QStringLiteral("Claim %1 has been restored.").arg(number), Title);
+        break;
+    case UndeleteResult::NotDeleted:
+        prompter.inform(QStringLiteral("Claim %1 has not been deleted, so there is nothing to restore. "
+                                       "It has been left as it is.").arg(number),
+                        Title, platform::PromptIcon::Warning);
+        break;
+    default:
+        prompter.inform(QStringLiteral("No deleted claim numbered %1 was found.").arg(number), Title);
+    }
     m_claimNumber->clear();
     showClaims();
 }

@@ -20,16 +20,36 @@
 
 namespace kest::people {
 
-// The rows a search found, as the results grid shows them.
+// The people a search found, as the results grid shows them: a page at a
+// time as the grid scrolls down.
 class FoundPeopleModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    FoundPeopleModel(shell::Services &services, QObject *parent) : QAbstractTableModel(parent), m_services(services) {}
 
-    void setPeople(std::vector<PersonFound> people)
+    void setSearch(std::unique_ptr<PeopleFound> search)
     {
+        std::vector<PersonFound> firstPage = search->nextPage();
         beginResetModel();
-        m_people = std::move(people);
+        m_search = std::move(search);
+        m_people = std::move(firstPage);
         endResetModel();
+    }
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_search && !m_search->atEnd();
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        shell::guarded(m_services, QStringLiteral("find patient"), [this] {
+            std::vector<PersonFound> page = m_search->nextPage();
+            if (page.empty())
+                return;
+            beginInsertRows({}, rowCount(), rowCount() + int(page.size()) - 1);
+            m_people.insert(m_people.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+            endInsertRows();
+        });
     }
     int payrollIdAt(int row) const { return m_people[size_t(row)].payrollId; }
 
@@ -60,13 +80,15 @@ public:
     }
 
 private:
+    shell::Services &m_services;
+    std::unique_ptr<PeopleFound> m_search;
     std::vector<PersonFound> m_people;
 };
 
 SearchWindow::SearchWindow(shell::Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_options(new QButtonGroup(this)),
       m_text(new QLineEdit(this)), m_count(new QLabel(this)), m_results(new QTableView(this)),
-      m_found(new FoundPeopleModel(this))
+      m_found(new FoundPeopleModel(services, this))
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Find Patient/Contact"));
@@ -143,14 +165,15 @@ SearchWindow::SearchWindow(shell::Services &services, QWidget *parent)
 void SearchWindow::search()
 {
     shell::guarded(m_services, QStringLiteral("find patient"), [this] {
-        const auto found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
+        std::unique_ptr<PeopleFound> found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
         if (!found) {
             m_text->setFocus();
             return;
         }
-        m_count->setText(found->size() == 1 ? QStringLiteral("1 found")
-                                            : QStringLiteral("%1 found").arg(found->size()));
-        m_found->setPeople(*found);
+        const int count = found->count();
+        m_found->setSearch(std::move(found));
+        m_count->setText(QStringLiteral("%1 found").arg(count));
+        m_results->scrollToTop();
     });
 }
 
