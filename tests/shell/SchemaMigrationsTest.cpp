@@ -43,7 +43,7 @@ void installAsOlderBuild(db::Database &db, OlderBuild build)
     }
 }
 
-// The tables, columns and indexes of a database, one line each.
+// The tables, columns, indexes and triggers of a database, one line each.
 QStringList structureOf(db::Database &db)
 {
     QStringList lines;
@@ -54,6 +54,10 @@ QStringList structureOf(db::Database &db)
     for (const db::Row row : db.query(u"SELECT LOWER(TABLE_NAME) AS t, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, "
                                       u"NON_UNIQUE FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
                                       u"ORDER BY t, INDEX_NAME, SEQ_IN_INDEX"))
+        lines << QStringList{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4)}.join(u'|');
+    for (const db::Row row : db.query(u"SELECT TRIGGER_NAME, LOWER(EVENT_OBJECT_TABLE), ACTION_TIMING, "
+                                      u"EVENT_MANIPULATION, ACTION_ORDER FROM information_schema.TRIGGERS "
+                                      u"WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"))
         lines << QStringList{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4)}.join(u'|');
     return lines;
 }
@@ -161,6 +165,7 @@ private slots:
         QCOMPARE(structureOf(db), structureOf(today.db()));
         QMap<QString, qint64> expected = rowCounts(today.db());
         expected[QStringLiteral("employee data")] += 1;
+        expected[QStringLiteral("tblsurnames")] += 1; // her surname, counted from the rows already there
         QCOMPARE(rowCounts(db), expected);
         QCOMPARE(db.scalarInteger(u"SELECT AccessLevel FROM `tblSwitchboardItemsFull` WHERE Argument = 'frmUndeleteClaims'"),
                  qint64(3));
