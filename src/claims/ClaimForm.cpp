@@ -202,24 +202,6 @@ QString patientName(const ClaimForm &form)
     return parts.join(QLatin1Char(' '));
 }
 
-QString formDateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : EmptyDateMask;
-}
-
-DateEntry readFormDate(const QString &typed, const QDate &today)
-{
-    QString digits = typed;
-    digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
-    if (digits.isEmpty())
-        return {DateEntry::State::Empty, {}};
-    if (typed.contains(QLatin1Char('_')))
-        return {DateEntry::State::Invalid, {}}; // a box left half filled
-    if (const std::optional<QDate> date = parseUserDate(typed, today))
-        return {DateEntry::State::Valid, *date};
-    return {DateEntry::State::Invalid, {}};
-}
-
 std::optional<ClaimForm> loadClaimForm(db::Database &db, int patientNo)
 {
     const db::ResultSet rows =

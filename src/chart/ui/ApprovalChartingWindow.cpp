@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -28,8 +29,7 @@ ApprovalChartingWindow::ApprovalChartingWindow(practice::Services &services, int
     const auto place = [&](const QString &code, int row, bool rightToLeft, int columnOffset) {
         for (int position = 1; position <= 8; ++position) {
             const QString t = code + QString::number(position);
-            auto *button = new QPushButton(t, this);
-            button->setObjectName(t);
+            auto *button = practice::namedButton(t, t, this);
             button->setCheckable(true);
             button->setMinimumSize(58, 44);
             connect(button, &QPushButton::clicked, this, [this, t] { selectTooth(t); });

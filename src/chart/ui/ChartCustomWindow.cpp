@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -36,8 +37,8 @@ ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartSt
     auto *group = new QButtonGroup(this);
     group->addButton(proposed);
     group->addButton(m_complete);
-    auto *chart = new QPushButton(QStringLiteral("&Chart on ") + (state.tooth.isEmpty() ? QStringLiteral("tooth") : state.tooth), this);
-    chart->setObjectName(QStringLiteral("Chart"));
+    const QString tooth = state.tooth.isEmpty() ? QStringLiteral("tooth") : state.tooth;
+    auto *chart = practice::namedButton(QStringLiteral("&Chart on ") + tooth, QStringLiteral("Chart"), this);
     connect(chart, &QPushButton::clicked, this, [this] {
         if (m_custom->currentRow() < 0) {
             m_services.prompter.inform(QStringLiteral("Please select a line item first"));

@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,10 +39,8 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Code"));
     m_code->setPlaceholderText(QStringLiteral("Treatment code"));
-    auto *add = new QPushButton(QStringLiteral("&Add"), this);
-    add->setObjectName(QStringLiteral("Add"));
-    auto *remove = new QPushButton(QStringLiteral("&Delete"), this);
-    remove->setObjectName(QStringLiteral("Delete"));
+    auto *add = practice::namedButton(QStringLiteral("&Add"), QStringLiteral("Add"), this);
+    auto *remove = practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), this);
     connect(add, &QPushButton::clicked, this, &SupernumeraryWindow::addItem);
     connect(remove, &QPushButton::clicked, this, &SupernumeraryWindow::deleteItem);
     entry->addWidget(m_supernumerary);

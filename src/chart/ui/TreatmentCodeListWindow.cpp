@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,15 +44,13 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     m_charge->setObjectName(QStringLiteral("Charge"));
     edit->addRow(QStringLiteral("&Fee:"), m_fee);
     edit->addRow(QStringLiteral("C&harge:"), m_charge);
-    auto *update = new QPushButton(QStringLiteral("&Update line"), this);
-    update->setObjectName(QStringLiteral("Update"));
+    auto *update = practice::namedButton(QStringLiteral("&Update line"), QStringLiteral("Update"), this);
     connect(update, &QPushButton::clicked, this, &TreatmentCodeListWindow::updateSelected);
     edit->addRow(QString(), update);
     m_quantity = new QLineEdit(this);
     m_quantity->setObjectName(QStringLiteral("Quantity"));
     m_quantity->setMaxLength(QuantityLength);
-    auto *setQuantity = new QPushButton(QStringLiteral("Set &quantity"), this);
-    setQuantity->setObjectName(QStringLiteral("SetQuantity"));
+    auto *setQuantity = practice::namedButton(QStringLiteral("Set &quantity"), QStringLiteral("SetQuantity"), this);
     connect(setQuantity, &QPushButton::clicked, this, &TreatmentCodeListWindow::setSelectedQuantity);
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);

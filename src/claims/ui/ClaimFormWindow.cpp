@@ -6,7 +6,6 @@
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"
 #include "claims/ui/ClaimReviewWindow.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/FormBinding.h"
 #include "claims/ui/ObservationsWindow.h"
 #include "claims/ui/PatientInformationWindow.h"
@@ -16,6 +15,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 
 #include <QCheckBox>
@@ -162,11 +162,10 @@ QWidget *ClaimFormWindow::headingArea()
     m_courseLine->setObjectName(QStringLiteral("CourseLine"));
     auto *courseRow = new QHBoxLayout;
     courseRow->addWidget(m_courseLine, 1);
-    auto *previous = new QPushButton(QStringLiteral("<  Previous course"), area);
-    previous->setObjectName(QStringLiteral("PreviousCourse"));
+    auto *previous =
+        practice::namedButton(QStringLiteral("<  Previous course"), QStringLiteral("PreviousCourse"), area);
     connect(previous, &QPushButton::clicked, this, [this] { stepCourse(Step::Previous); });
-    auto *next = new QPushButton(QStringLiteral("Next course  >"), area);
-    next->setObjectName(QStringLiteral("NextCourse"));
+    auto *next = practice::namedButton(QStringLiteral("Next course  >"), QStringLiteral("NextCourse"), area);
     connect(next, &QPushButton::clicked, this, [this] { stepCourse(Step::Next); });
     courseRow->addWidget(previous);
     courseRow->addWidget(next);
@@ -230,7 +229,7 @@ QGroupBox *ClaimFormWindow::datesGroup()
                                                            {"Completion Date", "C&ompletion"}};
     int row = 0;
     for (const auto &[column, caption] : dates) {
-        DateField *field = m_binding->date(QString::fromLatin1(column), group);
+        practice::DateBox *field = m_binding->date(QString::fromLatin1(column), group);
         auto *label = new QLabel(QString::fromLatin1(caption), group);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -410,8 +409,7 @@ QWidget *ClaimFormWindow::buttonRow()
 
 QPushButton *ClaimFormWindow::button(const QString &caption, const QString &name, void (ClaimFormWindow::*action)())
 {
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(name);
+    auto *b = practice::namedButton(caption, name, this);
     if (action)
         connect(b, &QPushButton::clicked, this, action);
     return b;
@@ -464,7 +462,7 @@ void ClaimFormWindow::showCourse()
             text = QStringLiteral("Course %1 of %2, started %3, %4%5")
                        .arg(i + 1)
                        .arg(courses.size())
-                       .arg(formDateText(courses[i].created),
+                       .arg(maskedDateText(courses[i].created, YearDigits::Two),
                             courses[i].processed ? QStringLiteral("processed") : QStringLiteral("not processed"),
                             claim.claimNo ? QStringLiteral(", claim %1").arg(claimNumberText(claim.claimNo)) : QString());
         }

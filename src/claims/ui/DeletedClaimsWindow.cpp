@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -62,8 +63,7 @@ DeletedClaimsWindow::DeletedClaimsWindow(practice::Services &services, QWidget *
 
     m_claimNumber->setObjectName(QStringLiteral("ClaimNumber"));
     m_claimNumber->setMaxLength(13);
-    auto *undeleteButton = new QPushButton(QStringLiteral("&Undelete"), this);
-    undeleteButton->setObjectName(QStringLiteral("Undelete"));
+    auto *undeleteButton = practice::namedButton(QStringLiteral("&Undelete"), QStringLiteral("Undelete"), this);
     connect(undeleteButton, &QPushButton::clicked, this, &DeletedClaimsWindow::undelete);
     connect(m_claimNumber, &QLineEdit::returnPressed, this, &DeletedClaimsWindow::undelete);
     auto *close = new QPushButton(QStringLiteral("Close"), this);

@@ -2,7 +2,6 @@
 
 #include "claims/AgeChecks.h"
 #include "claims/NewPatient.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/FormBinding.h"
 #include "db/Database.h"
 #include "people/People.h"
@@ -13,6 +12,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -69,8 +69,7 @@ PatientInformationWindow::PatientInformationWindow(practice::Services &services,
     m_pick->setMinimumWidth(460);
     connect(m_pick, &people::PatientPickList::patientChosen, this, &PatientInformationWindow::choosePatient);
 
-    auto *newPatient = new QPushButton(QStringLiteral("&New patient"), this);
-    newPatient->setObjectName(QStringLiteral("NewPatient"));
+    auto *newPatient = practice::namedButton(QStringLiteral("&New patient"), QStringLiteral("NewPatient"), this);
     newPatient->setAutoDefault(false); // Enter in a box must not start a new patient
     connect(newPatient, &QPushButton::clicked, this, &PatientInformationWindow::startNewPatient);
     auto *pickLabel = new QLabel(QStringLiteral("&Patient"), this);

@@ -5,6 +5,7 @@
 #include "people/ui/ContactsWindow.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -109,8 +110,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
 
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setClearButtonEnabled(true);
-    auto *find = new QPushButton(QStringLiteral("&Find"), this);
-    find->setObjectName(QStringLiteral("Find"));
+    auto *find = practice::namedButton(QStringLiteral("&Find"), QStringLiteral("Find"), this);
     find->setDefault(true);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     auto *searchRow = new QHBoxLayout;
