@@ -11,9 +11,9 @@
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,15 +68,15 @@ struct BenchPractice {
 
     QTemporaryDir folder;
     std::unique_ptr<db::Database> db;
-    shell::WorkstationSettings workstation{folder.filePath(QStringLiteral("kestsysconfig.json"))};
+    practice::WorkstationSettings workstation{folder.filePath(QStringLiteral("kestsysconfig.json"))};
     SilentPrompter prompter;
     platform::SystemClock clock;
     platform::QtDesktop desktop;
     platform::QtHttpClient http;
     platform::HostSystemInfo system;
     db::DiagnosticLog log{folder.filePath(QStringLiteral("diagnostic.log"))};
-    shell::Session session;
-    const shell::Services services{*db, workstation, prompter, clock, desktop, http, system, log, session};
+    practice::Session session;
+    const practice::Services services{*db, workstation, prompter, clock, desktop, http, system, log, session};
 
 private:
     static std::unique_ptr<db::Database> open(const QTemporaryDir &folder)

@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     auto practice = std::make_unique<bench::BenchPractice>(bench::BenchPractice::Content::Demo);
     practice->session.region = 1;
     db::Database &db = *practice->db;
-    const shell::Services &services = practice->services;
+    const practice::Services &services = practice->services;
 
     const claims::ClaimForm form = *claims::loadClaimForm(db, Patient);
     const int course = int(form.number(QStringLiteral("CurrentTmntHdrIndex")));

@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
         // No one answers: the figures are taken on an installed year.
         BenchPractice practice;
         db::Database *db = practice.db.get();
-        const shell::Services &services = practice.services;
+        const practice::Services &services = practice.services;
         db::DiagnosticLog &log = practice.log;
         fillFeeYear(*db, QStringLiteral("FeeScales2030"));
         fillChartSets(*db);

@@ -14,7 +14,7 @@
 #include "chart/ui/QuadrantChart.h"
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,7 +31,7 @@ constexpr int Presses = 300;
 
 // Completed fillings, crowns, root fillings and notes over three earlier
 // courses of the form, on every tooth, until the form holds HistoryRows rows.
-void chartHistory(const shell::Services &services, claims::ClaimForm &form)
+void chartHistory(const practice::Services &services, claims::ClaimForm &form)
 {
     const int graphics[] = {10, 11, 12, 13, 14, 15, 17, 28, 33, 35};
     int stored = 0;
@@ -52,7 +52,7 @@ void chartHistory(const shell::Services &services, claims::ClaimForm &form)
     }
 }
 
-void openChart(const shell::Services &services, int course, ChartState &state)
+void openChart(const practice::Services &services, int course, ChartState &state)
 {
     state.course = *loadChartCourse(services.db, course);
     state.dateOfBirth = dateOfBirthOnForm(services.db, state.course.form);
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     {
         BenchPractice practice(BenchPractice::Content::Demo, true);
-        shell::Services services{*practice.db,    practice.workstation, practice.prompter,
+        practice::Services services{*practice.db,    practice.workstation, practice.prompter,
                                  practice.clock,  practice.desktop,     practice.http,
                                  practice.system, practice.log,         practice.session};
         db::Database &db = *practice.db;
@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
                        toothPicture(toothChartRows(db, course, tooth), {}, tooth);
                }));
 
-        shell::ModuleRegistry modules;
+        practice::ModuleRegistry modules;
         report("the window: open on the same course (offscreen)", measure(10, [&](int) {
                    MouthWindow window(services, modules, course);
                    window.show();

@@ -17,10 +17,10 @@
 #include "platform/HttpClient.h"
 #include "platform/SystemInfo.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/WorkstationSettings.h"
+#include "practice/ui/ModuleRegistry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,16 +90,16 @@ int main(int argc, char *argv[])
     shell::loadDemoPractice(db);
     addClaims(db);
 
-    shell::WorkstationSettings workstation(folder.filePath(QStringLiteral("kestsysconfig.json")));
+    practice::WorkstationSettings workstation(folder.filePath(QStringLiteral("kestsysconfig.json")));
     platform::MessageBoxPrompter prompter;
     platform::SystemClock clock;
     platform::QtDesktop desktop;
     platform::QtHttpClient http;
     platform::HostSystemInfo system;
     db::DiagnosticLog log;
-    shell::Session session;
-    shell::Services services{db, workstation, prompter, clock, desktop, http, system, log, session};
-    shell::ModuleRegistry modules;
+    practice::Session session;
+    practice::Services services{db, workstation, prompter, clock, desktop, http, system, log, session};
+    practice::ModuleRegistry modules;
 
     std::printf("claims in the practice: %lld\n", db.scalarInteger(u"SELECT COUNT(*) FROM `Claim Header`"));
     claims::ClaimForm form = *claims::openClaimForm(db, Patient, clock.today());

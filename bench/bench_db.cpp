@@ -6,7 +6,7 @@
 // in a child process of its own.
 #include "db/Database.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,7 +66,7 @@ int counters(const QString &folder)
     for (int i = 0; i < 2000; ++i) {
         QElapsedTimer timer;
         timer.start();
-        shell::nextGlobalCounter(*db, QStringLiteral("ChartNu"));
+        practice::nextGlobalCounter(*db, QStringLiteral("ChartNu"));
         samples.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("one counter allocation: median %.4f ms\n", median(samples));
@@ -78,7 +78,7 @@ int counters(const QString &folder)
     auto take = [](db::Database *connection, std::vector<qint64> *out) {
         db::DatabaseThread thread;
         for (int i = 0; i < PerConnection; ++i)
-            out->push_back(shell::nextGlobalCounter(*connection, QStringLiteral("ClaimNo")));
+            out->push_back(practice::nextGlobalCounter(*connection, QStringLiteral("ClaimNo")));
     };
     QElapsedTimer timer;
     timer.start();

@@ -25,7 +25,7 @@ constexpr int TypedCodes = 300;
 // Fillings, root canals, sealants, extractions, more fillings and crowns on
 // every position, each completed, until the course holds `CourseItems`
 // TreatmentNew rows.
-void fillCourse(const shell::Services &services, int course)
+void fillCourse(const practice::Services &services, int course)
 {
     const QStringList &teeth = chart::toothColumns();
     int added = 0;
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
         // The recall question is answered Yes.
         BenchPractice practice(BenchPractice::Content::Demo, true);
         db::Database *db = practice.db.get();
-        const shell::Services &services = practice.services;
+        const practice::Services &services = practice.services;
 
         const int course = int(db->scalarInteger(u"SELECT id FROM `Treatment Header` WHERE Patid = 150 AND Processed = 0"));
         db->exec(u"DELETE FROM TreatmentNew WHERE DummyIndex = ?", {course});

@@ -3,11 +3,11 @@
 // starts once per process), timed from the start of the process to the
 // moment the login window is shown. Prints the median of the runs.
 #include "db/Database.h"
-#include "shell/DataFolder.h"
+#include "practice/DataFolder.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/WorkstationSettings.h"
 #include "shell/ui/DesktopPlatform.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ namespace {
 int prepare(int argc, char **argv, const QString &folder)
 {
     QCoreApplication app(argc, argv);
-    shell::WorkstationSettings settings(shell::workstationSettingsPath(folder));
+    practice::WorkstationSettings settings(practice::workstationSettingsPath(folder));
     shell::openWorkstationPractice(settings, folder).reset();
     settings.putLocalSetting(QStringLiteral("TermsAgreed"), QString(), 1);
     settings.putLocalSetting(QStringLiteral("VGAWarning"), QString(), 1);
@@ -41,7 +41,7 @@ int startOnce(int argc, char **argv, const QString &folder)
 {
     QApplication app(argc, argv);
     shell::DesktopPlatform desktopPlatform;
-    shell::ModuleRegistry modules;
+    practice::ModuleRegistry modules;
     int result = 1;
     {
         shell::StartUpFlow flow(folder, modules, desktopPlatform.platform());

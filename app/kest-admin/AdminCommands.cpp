@@ -5,12 +5,12 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
-#include "shell/DataFolder.h"
+#include "practice/DataFolder.h"
 #include "shell/DemoPractice.h"
-#include "shell/Passwords.h"
-#include "shell/PracticeConnection.h"
+#include "practice/Passwords.h"
+#include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -52,8 +52,8 @@ int fail(Io io, const QString &command, const QString &message)
 }
 
 struct Workstation {
-    QString folder = shell::dataFolder();
-    shell::WorkstationSettings settings{shell::workstationSettingsPath(folder)};
+    QString folder = practice::dataFolder();
+    practice::WorkstationSettings settings{practice::workstationSettingsPath(folder)};
 };
 
 QString readSecret(Io io, const QString &fromFile)
@@ -94,14 +94,14 @@ int initCommand(const QStringList &args, Io io)
     try {
         Workstation ws;
         // Its link is unknown: a new practice made now could be the wrong one.
-        if (ws.settings.fileState() == shell::WorkstationSettings::FileState::Unreadable)
+        if (ws.settings.fileState() == practice::WorkstationSettings::FileState::Unreadable)
             return fail(io, QStringLiteral("init"),
                         QStringLiteral("the workstation settings file %1 cannot be read; link this workstation "
                                        "again (kest-admin link) first")
                             .arg(ws.settings.path()));
-        const bool embedded = shell::connectionOptions(ws.settings, ws.folder).mode
+        const bool embedded = practice::connectionOptions(ws.settings, ws.folder).mode
             == db::ConnectionOptions::Mode::Embedded;
-        auto db = shell::openPracticeDatabase(ws.settings, ws.folder, embedded);
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder, embedded);
         const QStringList applied = shell::installPracticeDatabase(*db);
         for (const QString &file : applied)
             io.out << "applied " << QString(file).remove(0, 2) << "\n";
@@ -111,7 +111,7 @@ int initCommand(const QStringList &args, Io io)
             if (!shell::createWorkstationSettings(*db, ws.settings))
                 return fail(io, QStringLiteral("init"), QStringLiteral("cannot write ") + ws.settings.path());
             if (embedded)
-                shell::linkEmbedded(ws.settings);
+                practice::linkEmbedded(ws.settings);
             io.out << "workstation settings written to " << ws.settings.path() << "\n";
         }
         return 0;
@@ -141,14 +141,14 @@ int linkCommand(const QStringList &args, Io io)
     if (parser.isSet(QStringLiteral("embedded")) == parser.isSet(QStringLiteral("server")))
         return fail(io, QStringLiteral("link"), QStringLiteral("give either --embedded or --server HOST[:PORT]"));
     if (parser.isSet(QStringLiteral("embedded"))) {
-        if (!shell::linkEmbedded(ws.settings))
+        if (!practice::linkEmbedded(ws.settings))
             return fail(io, QStringLiteral("link"), QStringLiteral("cannot write ") + ws.settings.path());
-        io.out << "linked to the embedded practice database in " << shell::embeddedDatabaseFolder(ws.folder) << "\n";
+        io.out << "linked to the embedded practice database in " << practice::embeddedDatabaseFolder(ws.folder) << "\n";
         return 0;
     }
     if (!parser.isSet(QStringLiteral("user")))
         return fail(io, QStringLiteral("link"), QStringLiteral("--user is required with --server"));
-    shell::ServerLink link;
+    practice::ServerLink link;
     const QString server = parser.value(QStringLiteral("server"));
     const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
     link.host = colon > 0 ? server.left(colon) : server;
@@ -164,11 +164,11 @@ int linkCommand(const QStringList &args, Io io)
     link.tls = parser.isSet(QStringLiteral("tls"));
     link.tlsCa = parser.value(QStringLiteral("tls-ca"));
     link.password = readSecret(io, parser.value(QStringLiteral("password-file")));
-    if (!shell::linkServer(ws.settings, ws.folder, link))
+    if (!practice::linkServer(ws.settings, ws.folder, link))
         return fail(io, QStringLiteral("link"), QStringLiteral("cannot write the workstation settings in ") + ws.folder);
     io.out << "linked to database " << link.database << " on " << server << "\n";
     try {
-        const shell::ServerFacts facts = shell::describeServer(ws.settings, ws.folder);
+        const practice::ServerFacts facts = practice::describeServer(ws.settings, ws.folder);
         io.out << "server: MariaDB " << facts.version << ", lower_case_table_names=" << facts.lowerCaseTableNames
                << (facts.lowerCaseTableNames == 0 ? " (table names keep their case)\n"
                                                   : " (table names compared without case)\n");
@@ -206,7 +206,7 @@ int userAddCommand(const QStringList &args, Io io)
         return fail(io, QStringLiteral("user add"), QStringLiteral("no password on standard input"));
     try {
         Workstation ws;
-        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         const QString name = names.first().trimmed();
         if (db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Person` WHERE Trim(`Name`) = ?"), {name}) > 0)
             return fail(io, QStringLiteral("user add"), QStringLiteral("there is already an account named ") + name);
@@ -215,7 +215,7 @@ int userAddCommand(const QStringList &args, Io io)
             return fail(io, QStringLiteral("user add"), QStringLiteral("no member of staff has payroll id %1").arg(employee));
         db->exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
                                 "VALUES (?, ?, ?, ?, 0)"),
-                 {name, shell::storedPasswordHash(password), level, employee});
+                 {name, practice::storedPasswordHash(password), level, employee});
         io.out << "account " << name << " added with level " << level << "\n";
         return 0;
     } catch (const std::exception &e) {
@@ -237,7 +237,7 @@ int practicePasswordCommand(const QStringList &args, Io io)
         return fail(io, QStringLiteral("practice-password"), QStringLiteral("no password on standard input"));
     try {
         Workstation ws;
-        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         chart::setPracticePassword(*db, password);
         io.out << "practice password set\n";
         return 0;
@@ -260,7 +260,7 @@ int sqlCommand(const QStringList &args, Io io)
                                                                   : parser.positionalArguments().join(QLatin1Char(' '));
     try {
         Workstation ws;
-        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         for (const QString &statement : db::splitSqlScript(script)) {
             const db::ResultSet rows = db->query(statement);
             if (rows.columnCount() == 0)
@@ -296,7 +296,7 @@ int demoCommand(const QStringList &args, Io io)
         return fail(io, QStringLiteral("demo"), QStringLiteral("--patients N is required (a whole number above 0)"));
     try {
         Workstation ws;
-        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         QElapsedTimer timer;
         timer.start();
         shell::addDemoPatients(*db, count, parser.value(QStringLiteral("seed")).toUInt());
@@ -327,7 +327,7 @@ int feesImportCommand(const QStringList &args, Io io)
         return fail(io, QStringLiteral("fees import"), QStringLiteral("--year YYYY is required"));
     try {
         Workstation ws;
-        auto db = shell::openPracticeDatabase(ws.settings, ws.folder);
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         const chart::FeeImportResult result = chart::importFeeYear(*db, parser.positionalArguments().first(), year,
                                                                    parser.isSet(QStringLiteral("wales")));
         constexpr int Shown = 20;

@@ -1,6 +1,6 @@
 // Delivers one data-exchange command (for example "PT 1234") to the Kest
 // Dental program running for this user and data folder.
-#include "shell/DataFolder.h"
+#include "practice/DataFolder.h"
 #include "shell/ExchangeChannel.h"
 
 #include <QCommandLineParser>
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QString error;
-    if (!kest::shell::sendExchangeCommand(kest::shell::exchangeServerName(kest::shell::dataFolder()),
+    if (!kest::shell::sendExchangeCommand(kest::shell::exchangeServerName(kest::practice::dataFolder()),
                                           parser.positionalArguments().first(), 5000, &error)) {
         err << "kest-send: " << error << "\n";
         return 1;

@@ -2,18 +2,19 @@
 
 #include "chart/ui/ApprovalChartingWindow.h"
 #include "chart/ui/MouthWindow.h"
+#include "claims/Courses.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "people/ui/SearchWindow.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
 #include "shell/ui/ChangePasswordWindow.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 
 using namespace kest;
-using shell::ModuleRequest;
-using shell::Services;
+using practice::ModuleRequest;
+using practice::Services;
 
 namespace {
 
@@ -26,7 +27,7 @@ void showWindow(QWidget *window)
 
 } // namespace
 
-void registerWindows(shell::ModuleRegistry &modules)
+void registerWindows(practice::ModuleRegistry &modules)
 {
     modules.add(QStringLiteral("frmChangePassword"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         shell::ChangePasswordWindow window(services, parent);
@@ -52,7 +53,7 @@ void registerWindows(shell::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("frmMouth"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
         const int patient = request.patient ? request.patient : services.session.currentPatient;
-        const int course = chart::courseToOpen(services.db, services.session.currentCourse, patient);
+        const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
         if (course == 0) {
             chart::tellNoRecord(services.prompter);
             return;

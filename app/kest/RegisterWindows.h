@@ -1,7 +1,7 @@
 #pragma once
 
-namespace kest::shell { class ModuleRegistry; }
+namespace kest::practice { class ModuleRegistry; }
 
 // Every window of the program that the main menu and the data-exchange
 // commands open, by its system name.
-void registerWindows(kest::shell::ModuleRegistry &modules);
+void registerWindows(kest::practice::ModuleRegistry &modules);

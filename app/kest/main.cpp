@@ -3,10 +3,10 @@
 
 #include "db/Database.h"
 #include "db/DiagnosticLog.h"
-#include "shell/DataFolder.h"
+#include "practice/DataFolder.h"
 #include "shell/ui/DesktopPlatform.h"
 #include "shell/ui/GuardedApplication.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
 
 #include <QSocketNotifier>
@@ -72,10 +72,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kest Dental"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    const QString folder = shell::dataFolder();
-    const db::DiagnosticLog log(shell::diagnosticLogPath(folder));
+    const QString folder = practice::dataFolder();
+    const db::DiagnosticLog log(practice::diagnosticLogPath(folder));
     shell::DesktopPlatform desktopPlatform(log);
-    shell::ModuleRegistry modules;
+    practice::ModuleRegistry modules;
     registerWindows(modules);
 
     int result = 0;

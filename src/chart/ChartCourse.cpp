@@ -1,7 +1,5 @@
 #include "chart/ChartCourse.h"
 
-#include "claims/ClaimForm.h"
-#include "claims/Courses.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "people/People.h"
@@ -45,13 +43,17 @@ const std::array<QString, 32> &chartDesignations()
     return designations;
 }
 
-int courseToOpen(db::Database &db, int currentCourse, int patient)
+int insertCourse(db::Database &db, const NewCourse &course, const QDateTime &now)
 {
-    const std::optional<claims::Course> current = claims::findCourse(db, currentCourse);
-    if (current && current->patientNo == patient)
-        return current->id;
-    const std::optional<claims::ClaimForm> form = claims::loadClaimForm(db, patient);
-    return form ? claims::currentCourseOfForm(db, form->id()) : 0;
+    db::Params params{course.patient, course.form, course.dentist ? db::SqlValue(course.dentist) : db::SqlValue(db::Null),
+                      db::SqlValue::flag(course.part7), now.date(), now};
+    for (const QString &score : course.bpe)
+        params.push_back(db::SqlValue::textOrNull(score));
+    db.exec(QStringLiteral("INSERT INTO `Treatment Header` (`Patid`, `FP17B HeaderIndex`, `TheDentist`, "
+                           "`Part7BCExist`, `DateCreated`, `theDateCreated`, `BPE1`, `BPE2`, `BPE3`, `BPE4`, `BPE5`, "
+                           "`BPE6`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            params);
+    return int(db.lastInsertId());
 }
 
 std::optional<ChartCourse> loadChartCourse(db::Database &db, int course)
@@ -158,16 +160,7 @@ int addChartRecord(db::Database &db, platform::Prompter &prompter, const ChartCo
 {
     const bool keepLabels = prompter.askYesNo(QStringLiteral("Do you wish to keep current Teeth Labeling"));
     db::Transaction transaction(db);
-    db::Params params{current.patient, current.form,
-                      current.dentist ? db::SqlValue(current.dentist) : db::SqlValue(db::Null),
-                      db::SqlValue::flag(current.part7), now.date(), now};
-    for (const QString &score : bpe)
-        params.push_back(db::SqlValue::textOrNull(score));
-    db.exec(QStringLiteral("INSERT INTO `Treatment Header` (`Patid`, `FP17B HeaderIndex`, `TheDentist`, "
-                           "`Part7BCExist`, `DateCreated`, `theDateCreated`, `BPE1`, `BPE2`, `BPE3`, `BPE4`, `BPE5`, "
-                           "`BPE6`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            params);
-    const int course = int(db.lastInsertId());
+    const int course = insertCourse(db, {current.patient, current.form, current.dentist, current.part7, bpe}, now);
     if (keepLabels)
         saveLabels(db, course, current.labels);
     transaction.commit();

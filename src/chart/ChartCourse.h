@@ -34,10 +34,16 @@ struct ChartCourse {
     PositionLabels labels;
 };
 
-// The course of the patient that the chart opens on: the course being worked
-// on when it is the patient's, else the newest course of the patient's claim
-// form; 0 when the patient has none.
-int courseToOpen(db::Database &db, int currentCourse, int patient);
+// A new course of a claim form. insertCourse is the one place that writes
+// `Treatment Header` rows; the claim form and the chart both start courses.
+struct NewCourse {
+    int patient = 0;
+    int form = 0;
+    int dentist = 0; // 0 for none
+    bool part7 = false;
+    BpeScores bpe{}; // empty scores are stored as Null
+};
+int insertCourse(db::Database &db, const NewCourse &course, const QDateTime &now);
 
 std::optional<ChartCourse> loadChartCourse(db::Database &db, int course);
 void saveLabels(db::Database &db, int course, const PositionLabels &labels);

@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "db/TempTables.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 
 namespace kest::chart {
 
@@ -72,7 +72,7 @@ void seedChartIndex(db::Database &db)
 {
     if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM ChartIndexBK WHERE GraphicNu = 34 AND Materal = 1")) > 0)
         return;
-    const qint64 chartNu = shell::getGlobalNumber(db, QStringLiteral("ChartNu"));
+    const qint64 chartNu = practice::getGlobalNumber(db, QStringLiteral("ChartNu"));
     // IGNORE: the unique key on graphic and material keeps two workstations
     // seeding at the same moment from adding the pair twice.
     for (const char *table : {"ChartIndexBK", "ChartIndexChild"})

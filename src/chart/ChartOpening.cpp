@@ -4,9 +4,9 @@
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "db/SqlScript.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +18,7 @@ namespace kest::chart {
 
 namespace {
 
-void runPracticeScript(const shell::Services &services, const QString &path)
+void runPracticeScript(const practice::Services &services, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -53,15 +53,15 @@ void addMarks(ChartPicture &picture, const std::vector<ChartRow> &rows, bool his
 
 } // namespace
 
-qint64 prepareChart(const shell::Services &services)
+qint64 prepareChart(const practice::Services &services)
 {
     const QDir root(services.workstation.root());
     for (const char *name : {"pgDB1.sql", "pgDB2.sql"})
         runPracticeScript(services, root.absoluteFilePath(QLatin1String(name)));
     const QString item = QStringLiteral("additionalFillings");
-    if (!shell::globalItemExists(services.db, item))
+    if (!practice::globalItemExists(services.db, item))
         services.db.exec(u"INSERT INTO tblGlobalSysConfig (Item, NumberValue, Local) VALUES (?, 0, 0)", {item});
-    return shell::getGlobalNumber(services.db, item);
+    return practice::getGlobalNumber(services.db, item);
 }
 
 std::map<int, QString> chartInstructions(db::Database &db)

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // What happens when a chart opens, and how its stored rows become pictures.
 namespace kest::chart {
@@ -17,7 +17,7 @@ namespace kest::chart {
 // program folder) when they exist, makes sure `additionalFillings` exists
 // and answers it. A non-zero value puts the other filling shapes on the
 // chart's own palette.
-qint64 prepareChart(const shell::Services &services);
+qint64 prepareChart(const practice::Services &services);
 
 // What the working chart index says of each graphic in each material
 // (`Instructions`), by treatment index value: the palette's captions.

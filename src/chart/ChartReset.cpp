@@ -4,8 +4,8 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "platform/Prompter.h"
-#include "shell/Passwords.h"
-#include "shell/Services.h"
+#include "practice/Passwords.h"
+#include "practice/Services.h"
 
 namespace kest::chart {
 
@@ -22,7 +22,7 @@ std::optional<int> practicePersonId(db::Database &db)
 
 enum class PasswordCheck { Accepted, Refused, Unreadable, Cancelled };
 
-PasswordCheck askPracticePassword(const shell::Services &services)
+PasswordCheck askPracticePassword(const practice::Services &services)
 {
     const std::optional<QString> typed = services.prompter.askPassword(QStringLiteral("Please admin Password"),
                                                                        QStringLiteral("Admin Password Required"));
@@ -33,9 +33,9 @@ PasswordCheck askPracticePassword(const shell::Services &services)
         practice ? services.db.scalar(u"SELECT `Password` FROM `Passwords` WHERE `PersonId` = ? ORDER BY `id` LIMIT 1",
                                       {*practice})
                  : std::nullopt;
-    if (!stored || !shell::isPasswordHash(*stored))
+    if (!stored || !practice::isPasswordHash(*stored))
         return PasswordCheck::Unreadable;
-    return shell::verifyPassword(*stored, *typed) ? PasswordCheck::Accepted : PasswordCheck::Refused;
+    return practice::verifyPassword(*stored, *typed) ? PasswordCheck::Accepted : PasswordCheck::Refused;
 }
 
 } // namespace
@@ -48,11 +48,11 @@ void setPracticePassword(db::Database &db, const QString &password)
     db::Transaction transaction(db);
     db.exec(u"DELETE FROM `Passwords` WHERE `PersonId` = ?", {*practice});
     db.exec(u"INSERT INTO `Passwords` (`PersonId`, `Password`) VALUES (?, ?)",
-            {*practice, shell::storedPasswordHash(password)});
+            {*practice, practice::storedPasswordHash(password)});
     transaction.commit();
 }
 
-bool resetChartImage(const shell::Services &services, int form)
+bool resetChartImage(const practice::Services &services, int form)
 {
     platform::Prompter &prompter = services.prompter;
     switch (askPracticePassword(services)) {

@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // Taking a patient's whole chart away ("Reset Chart Image"), guarded by the
 // practice's own password (kept for the practice's row of `Employee Data` in
@@ -16,6 +16,6 @@ void setPracticePassword(db::Database &db, const QString &password);
 // Asks for the practice's password, then whether to go on, and removes every
 // chart row of the claim form; its treatment items stay. Answers whether the
 // chart was removed.
-bool resetChartImage(const shell::Services &services, int form);
+bool resetChartImage(const practice::Services &services, int form);
 
 } // namespace kest::chart

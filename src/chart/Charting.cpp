@@ -6,7 +6,7 @@
 #include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ bool hasTooth(const ChartState &state)
     return state.tooth.startsWith(QLatin1Char('U')) || state.tooth.startsWith(QLatin1Char('L'));
 }
 
-bool toothChosen(const shell::Services &services, const ChartState &state)
+bool toothChosen(const practice::Services &services, const ChartState &state)
 {
     if (hasTooth(state))
         return true;
@@ -41,7 +41,7 @@ ChartClick clickFor(const ChartState &state, TreatmentIndex index, const QString
     return {state.course.id, index, itemTooth(index.graphic, state.tooth), code, mode, state.child, state.freeItems};
 }
 
-PressOutcome storePress(const shell::Services &services, const ChartState &state, TreatmentIndex index, const QString &code,
+PressOutcome storePress(const practice::Services &services, const ChartState &state, TreatmentIndex index, const QString &code,
                         ChartMode mode, const ChartPress &press)
 {
     PressOutcome outcome;
@@ -85,7 +85,7 @@ std::vector<QString> archTeeth(QChar arch)
     return teeth;
 }
 
-PressOutcome pressGraphic(const shell::Services &services, const ChartState &state, const ChartPress &press)
+PressOutcome pressGraphic(const practice::Services &services, const ChartState &state, const ChartPress &press)
 {
     if (!toothChosen(services, state))
         return {PressResult::NoTooth, {}, {}};
@@ -101,7 +101,7 @@ PressOutcome pressGraphic(const shell::Services &services, const ChartState &sta
     return storePress(services, state, index, code, state.mode, press);
 }
 
-std::vector<QString> removeGraphic(const shell::Services &services, const ChartState &state, int graphic)
+std::vector<QString> removeGraphic(const practice::Services &services, const ChartState &state, int graphic)
 {
     if (!toothChosen(services, state))
         return {};
@@ -124,7 +124,7 @@ std::vector<QString> removeGraphic(const shell::Services &services, const ChartS
     return teeth;
 }
 
-PressOutcome chartCustomItem(const shell::Services &services, const ChartState &state, const QString &code,
+PressOutcome chartCustomItem(const practice::Services &services, const ChartState &state, const QString &code,
                              CustomStatus status)
 {
     if (!toothChosen(services, state))
@@ -155,13 +155,13 @@ PressOutcome chartCustomItem(const shell::Services &services, const ChartState &
     return outcome;
 }
 
-void prepareCharting(const shell::Services &services, const ChartState &state)
+void prepareCharting(const practice::Services &services, const ChartState &state)
 {
     loadChartSet(services.db, services.log, state.child);
     loadChartFeeScale(services, state);
 }
 
-void loadChartFeeScale(const shell::Services &services, const ChartState &state)
+void loadChartFeeScale(const practice::Services &services, const ChartState &state)
 {
     if (state.mode == ChartMode::Nhs) {
         loadCourseFeeScale(services, state.course.id);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // Placing a graphic on a tooth: the chart row and the treatment items of one
 // press of a palette button or a picker option.
@@ -56,24 +56,24 @@ struct PressOutcome {
 
 // One press of a graphic on the selected tooth: the chart row (every tooth of
 // the arch for a denture), then both item tables unless the code is "-1".
-PressOutcome pressGraphic(const shell::Services &services, const ChartState &state, const ChartPress &press);
+PressOutcome pressGraphic(const practice::Services &services, const ChartState &state, const ChartPress &press);
 
 // A picker's delete button: the tooth's rows of the graphic go, and the
 // items they had charged with them. A denture goes from its whole arch.
-std::vector<QString> removeGraphic(const shell::Services &services, const ChartState &state, int graphic);
+std::vector<QString> removeGraphic(const practice::Services &services, const ChartState &state, int graphic);
 
 // What a custom item is charted as: its graphic in the chart index (the
 // graphic of the code, in private mode), proposed or complete.
 enum class CustomStatus { Proposed, Complete };
-PressOutcome chartCustomItem(const shell::Services &services, const ChartState &state, const QString &code,
+PressOutcome chartCustomItem(const practice::Services &services, const ChartState &state, const QString &code,
                              CustomStatus status);
 
 // Prepares the connection for charting a course in a mode: the working chart
 // index (adult or child) and the working fee scale (loadChartFeeScale).
-void prepareCharting(const shell::Services &services, const ChartState &state);
+void prepareCharting(const practice::Services &services, const ChartState &state);
 // The working fee scale of the fee year of the course's fee date, NHS or the
 // patient's private list by the chart mode: for an NHS course the same copy
 // the claim form builds.
-void loadChartFeeScale(const shell::Services &services, const ChartState &state);
+void loadChartFeeScale(const practice::Services &services, const ChartState &state);
 
 } // namespace kest::chart

@@ -7,7 +7,7 @@
 #include "db/Schema.h"
 #include "db/TempTables.h"
 #include "db/Transaction.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -244,7 +244,7 @@ void loadRows(db::Database &db, const QString &table, const std::vector<db::Para
 // The newest fee year installed is the practice's fees version.
 QString recordFeesVersion(db::Database &db, int feeYear)
 {
-    const QString current = shell::getGlobalText(db, QStringLiteral("theFeesVersion")).trimmed();
+    const QString current = practice::getGlobalText(db, QStringLiteral("theFeesVersion")).trimmed();
     bool numeric = false;
     const double installed = current.toDouble(&numeric);
     const QString version = numeric && installed > feeYear ? current : QString::number(feeYear);

@@ -6,10 +6,10 @@
 #include "db/Schema.h"
 #include "db/TempTables.h"
 #include "platform/Prompter.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/WorkstationSettings.h"
 
 namespace kest::chart {
 
@@ -18,7 +18,7 @@ namespace {
 const QString LogPlace = QStringLiteral("LoadFeeScale");
 constexpr int WelshRegion = 6;
 
-void tellYearMissing(const shell::Services &services, int feeYear, bool wales, int course)
+void tellYearMissing(const practice::Services &services, int feeYear, bool wales, int course)
 {
     const QString region = wales ? QStringLiteral("Wales") : QStringLiteral("England");
     const QString key = QStringLiteral("%1/%2 %3").arg(course).arg(region).arg(feeYear);
@@ -40,7 +40,7 @@ void tellYearMissing(const shell::Services &services, int feeYear, bool wales, i
 
 // Drops the working copy and builds it again from the year's rows that pass
 // the filter; the private copy then names its list "1".
-WorkingFeeScale buildWorkingCopy(const shell::Services &services, int feeYear, int course, const QString &filter,
+WorkingFeeScale buildWorkingCopy(const practice::Services &services, int feeYear, int course, const QString &filter,
                                  const db::Params &params, bool privateList)
 {
     const bool wales = usesWelshFees(services.workstation);
@@ -79,7 +79,7 @@ int feeYearFor(const QDate &date, int feeMonth)
 
 int feeYearFor(db::Database &db, const QDate &date)
 {
-    return feeYearFor(date, int(shell::getGlobalNumber(db, QStringLiteral("FeeMonth"))));
+    return feeYearFor(date, int(practice::getGlobalNumber(db, QStringLiteral("FeeMonth"))));
 }
 
 QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse)
@@ -95,7 +95,7 @@ QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse)
     return accepted.isValid() ? accepted : rows.first().date(u"DateCreated");
 }
 
-bool usesWelshFees(const shell::WorkstationSettings &workstation)
+bool usesWelshFees(const practice::WorkstationSettings &workstation)
 {
     return workstation.region() == WelshRegion;
 }
@@ -107,18 +107,18 @@ QString feeYearTable(int feeYear, bool wales)
     return (wales ? QStringLiteral("wFeeScales") : QStringLiteral("FeeScales")) + QString::number(feeYear);
 }
 
-WorkingFeeScale loadFeeScale(const shell::Services &services, int feeYear, int course)
+WorkingFeeScale loadFeeScale(const practice::Services &services, int feeYear, int course)
 {
     return buildWorkingCopy(services, feeYear, course, QStringLiteral("(Type = '0') OR (Type = '1') OR (Type = '99')"),
                             {}, false);
 }
 
-WorkingFeeScale loadCourseFeeScale(const shell::Services &services, int course)
+WorkingFeeScale loadCourseFeeScale(const practice::Services &services, int course)
 {
     return loadFeeScale(services, feeYearFor(services.db, feeDateOfCourse(services.db, course, false)), course);
 }
 
-WorkingFeeScale loadPrivateFeeScale(const shell::Services &services, int feeYear, const QString &listType, int course)
+WorkingFeeScale loadPrivateFeeScale(const practice::Services &services, int feeYear, const QString &listType, int course)
 {
     return buildWorkingCopy(services, feeYear, course, QStringLiteral("Type = '0' OR Type = ?"), {listType}, true);
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; class WorkstationSettings; }
+namespace kest::practice { struct Services; class WorkstationSettings; }
 
 // Which fee scale prices a course. The practice keeps one table per fee year
 // and region, `FeeScales<year>` (England) and `wFeeScales<year>` (Wales); each
@@ -25,7 +25,7 @@ int feeYearFor(db::Database &db, const QDate &date);
 QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse);
 
 // Whether this workstation prices from the Welsh scales (`Region` 6).
-bool usesWelshFees(const shell::WorkstationSettings &workstation);
+bool usesWelshFees(const practice::WorkstationSettings &workstation);
 
 // "FeeScales2024" or "wFeeScales2024"; empty for a year that is not four digits.
 QString feeYearTable(int feeYear, bool wales);
@@ -42,14 +42,14 @@ struct WorkingFeeScale {
 // list; the user is told so once per course (which year and region) and it is
 // written to the diagnostic log. Other database errors are logged and passed
 // over, as when the year is missing.
-WorkingFeeScale loadFeeScale(const shell::Services &services, int feeYear, int course);
+WorkingFeeScale loadFeeScale(const practice::Services &services, int feeYear, int course);
 
 // The NHS working copy for a course, of the fee year of its fee date.
-WorkingFeeScale loadCourseFeeScale(const shell::Services &services, int course);
+WorkingFeeScale loadCourseFeeScale(const practice::Services &services, int course);
 
 // The private working copy: the NHS rows and the rows of the patient's private
 // list, whose type becomes "1" in the copy whatever its number in the year.
-WorkingFeeScale loadPrivateFeeScale(const shell::Services &services, int feeYear, const QString &listType,
+WorkingFeeScale loadPrivateFeeScale(const practice::Services &services, int feeYear, const QString &listType,
                                     int course);
 
 // The private list of a patient: the `Organisation ID` of the organisation

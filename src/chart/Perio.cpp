@@ -5,9 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/WorkstationSettings.h"
 
 namespace kest::chart {
 
@@ -136,11 +136,11 @@ std::vector<BpeGuide> bpeGuide(db::Database &db)
 int nextExamNumber(db::Database &db)
 {
     const QString item = QStringLiteral("Perio");
-    if (!shell::globalItemExists(db, item))
+    if (!practice::globalItemExists(db, item))
         db.exec(QStringLiteral("INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue, Local) "
                                "VALUES (?, 'Last periodontal examination number', 0, 0)"),
                 {item});
-    return int(shell::reserveGlobalCounterBlock(db, item, 1).value_or(0) + 1);
+    return int(practice::reserveGlobalCounterBlock(db, item, 1).value_or(0) + 1);
 }
 
 PerioTooth loadPerioTooth(db::Database &db, const ChartCourse &course, const QString &tooth)
@@ -228,7 +228,7 @@ std::vector<PerioExamChoice> patientExaminations(db::Database &db, int patient)
     return exams;
 }
 
-DuplicateOutcome duplicatePerio(const shell::Services &services, int sourceChart, int targetChart, int patient)
+DuplicateOutcome duplicatePerio(const practice::Services &services, int sourceChart, int targetChart, int patient)
 {
     db::Database &db = services.db;
     platform::Prompter &prompter = services.prompter;
@@ -268,7 +268,7 @@ DuplicateOutcome duplicatePerio(const shell::Services &services, int sourceChart
     return DuplicateOutcome::Copied;
 }
 
-bool openFullPerio(const shell::Services &services, int patient)
+bool openFullPerio(const practice::Services &services, int patient)
 {
     const QString program = services.workstation.getLocalText(QStringLiteral("Perio")).trimmed();
     if (program.isEmpty())

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // The gums: the six BPE sextant scores of a course, and the per-tooth
 // periodontal record with six sites per tooth. Both live in `tblPerio`: the
@@ -75,10 +75,10 @@ std::vector<PerioExamChoice> patientExaminations(db::Database &db, int patient);
 enum class DuplicateOutcome { Copied, NoSource, TargetHasPerio, Declined, FullPerioStarted };
 // Copies the source chart's examination into the target chart under a new
 // examination number, after the checks and questions of the duplication.
-DuplicateOutcome duplicatePerio(const shell::Services &services, int sourceChart, int targetChart, int patient);
+DuplicateOutcome duplicatePerio(const practice::Services &services, int sourceChart, int targetChart, int patient);
 
 // Starts the full periodontal charting program (the workstation setting
 // `Perio`) for the patient; false when none is set or it would not start.
-bool openFullPerio(const shell::Services &services, int patient);
+bool openFullPerio(const practice::Services &services, int patient);
 
 } // namespace kest::chart

@@ -8,7 +8,7 @@
 #include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,7 +118,7 @@ struct NewItemRow {
     bool deciduous = false;
 };
 
-void insertItemRow(const shell::Services &services, const NewItemRow &item)
+void insertItemRow(const practice::Services &services, const NewItemRow &item)
 {
     const ItemPrice price = priceItem(services.db, item.fees, item.quantity, item.freeItem);
     services.db.exec(
@@ -203,7 +203,7 @@ struct NewClaimLine {
     bool deciduous = false;
 };
 
-ClaimLine insertClaimLine(const shell::Services &services, const NewClaimLine &line)
+ClaimLine insertClaimLine(const practice::Services &services, const NewClaimLine &line)
 {
     services.db.exec(
         u"INSERT INTO Treatment (DummyIndex, `FP17B HeaderIndex`, graphicidx, TreatmentCode, Tooth, Type, qty, "
@@ -226,7 +226,7 @@ ClaimLine insertClaimLine(const shell::Services &services, const NewClaimLine &l
 // counting once, so a line whose teeth were all taken off and whose quantity
 // went with them carries no count or money. A line is completed when every
 // tooth or unit on it is.
-void storeClaimLine(const shell::Services &services, const ClaimLine &line, const CodeFees &fees)
+void storeClaimLine(const practice::Services &services, const ClaimLine &line, const CodeFees &fees)
 {
     const TeethCounts grid = countTeeth(line.teeth, line.code);
     const bool byTeeth = grid.teeth > 0;
@@ -297,7 +297,7 @@ struct ClickContext {
     CodeFees fees;
 };
 
-ClickContext clickContext(const shell::Services &services, const ChartClick &click)
+ClickContext clickContext(const practice::Services &services, const ChartClick &click)
 {
     if (!isToothColumn(click.designation))
         throw std::invalid_argument("not a tooth: " + click.designation.toStdString());
@@ -309,7 +309,7 @@ ClickContext clickContext(const shell::Services &services, const ChartClick &cli
     return context;
 }
 
-ChartStep toggleItemRow(const shell::Services &services, const ChartClick &click, const ClickContext &context)
+ChartStep toggleItemRow(const practice::Services &services, const ChartClick &click, const ClickContext &context)
 {
     db::Database &db = services.db;
     const db::ResultSet rows = db.query(QStringLiteral("SELECT id, Tooth FROM TreatmentNew WHERE DummyIndex = ? AND "
@@ -359,7 +359,7 @@ ChartedUnits chartedUnits(db::Database &db, int course, int graphic, const QStri
 // A line counted by quantity or kept single follows the TreatmentNew rows of
 // its graphic and code: by quantity it holds their units, single one unit
 // while any is left; either is completed only when all of them are.
-void recountLine(const shell::Services &services, ClaimLine &line, const ChartedUnits &units, ChartItemCount count,
+void recountLine(const practice::Services &services, ClaimLine &line, const ChartedUnits &units, ChartItemCount count,
                  const CodeFees &fees)
 {
     if (count == ChartItemCount::ByQuantity) {
@@ -372,7 +372,7 @@ void recountLine(const shell::Services &services, ClaimLine &line, const Charted
     storeClaimLine(services, line, fees);
 }
 
-QString syncClaimLine(const shell::Services &services, const ChartClick &click, const ClickContext &context,
+QString syncClaimLine(const practice::Services &services, const ChartClick &click, const ClickContext &context,
                       ChartStep step)
 {
     db::Database &db = services.db;
@@ -420,7 +420,7 @@ struct TypedItem {
     QString type;
 };
 
-void addToItemRow(const shell::Services &services, const TypedItem &item)
+void addToItemRow(const practice::Services &services, const TypedItem &item)
 {
     db::Database &db = services.db;
     const QString toothCondition = item.tooth.isEmpty() ? QStringLiteral("(Tooth IS NULL OR Tooth = '')")
@@ -442,7 +442,7 @@ void addToItemRow(const shell::Services &services, const TypedItem &item)
     repriceItemRow(db, row.int32(u"id"), item.fees, row.int32(u"qty") + item.quantity, item.entry.freeItem);
 }
 
-void addToClaimLine(const shell::Services &services, const TypedItem &item)
+void addToClaimLine(const practice::Services &services, const TypedItem &item)
 {
     std::optional<ClaimLine> line = findClaimLine(services.db, item.entry.course, item.code, item.entry.freeItem, 0);
     if (!line)
@@ -505,7 +505,7 @@ bool withinRecallPeriod(db::Database &db, int patient, const QDate &courseDate)
     return std::abs(start.daysTo(courseDate)) <= rows.first().integer(u"RecallFrequency") * 30;
 }
 
-AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry)
+AddResult addItemByCode(const practice::Services &services, const CodeEntry &entry)
 {
     db::Database &db = services.db;
     platform::Prompter &prompter = services.prompter;
@@ -548,7 +548,7 @@ AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry)
     return AddResult::Added;
 }
 
-std::optional<ChartOutcome> chartItem(const shell::Services &services, const ChartClick &click)
+std::optional<ChartOutcome> chartItem(const practice::Services &services, const ChartClick &click)
 {
     if (chartCodeKind(click.code) != ChartCodeKind::Item)
         return std::nullopt;
@@ -562,7 +562,7 @@ std::optional<ChartOutcome> chartItem(const shell::Services &services, const Cha
     return outcome;
 }
 
-bool retireChartedItem(const shell::Services &services, const ChartClick &click)
+bool retireChartedItem(const practice::Services &services, const ChartClick &click)
 {
     if (chartCodeKind(click.code) != ChartCodeKind::Item)
         return false;
@@ -579,17 +579,17 @@ bool retireChartedItem(const shell::Services &services, const ChartClick &click)
     return removed > 0;
 }
 
-ChartStep toggleChartedItem(const shell::Services &services, const ChartClick &click)
+ChartStep toggleChartedItem(const practice::Services &services, const ChartClick &click)
 {
     return toggleItemRow(services, click, clickContext(services, click));
 }
 
-QString syncChartedItem(const shell::Services &services, const ChartClick &click, ChartStep step)
+QString syncChartedItem(const practice::Services &services, const ChartClick &click, ChartStep step)
 {
     return syncClaimLine(services, click, clickContext(services, click), step);
 }
 
-int removeItem(const shell::Services &services, int course, const QString &code, const QString &tooth)
+int removeItem(const practice::Services &services, int course, const QString &code, const QString &tooth)
 {
     db::Database &db = services.db;
     const QString number = checkedToothNumber(tooth);
@@ -624,7 +624,7 @@ void removeCode(db::Database &db, int course, const QString &code)
     transaction.commit();
 }
 
-bool setItemQuantity(const shell::Services &services, int itemId, const QString &typed)
+bool setItemQuantity(const practice::Services &services, int itemId, const QString &typed)
 {
     db::Database &db = services.db;
     bool isNumber = false;

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // Treatment items: the codes planned and done in a course (a `Treatment
 // Header` row), kept in two tables that hold the same course from two angles
@@ -76,7 +76,7 @@ enum class AddResult {
 // 1421, 1426 and 1431 count one tooth and the types of the course's items of
 // the code are refreshed. The rows found are locked while they change.
 // A tooth that is not a two-digit tooth number throws std::invalid_argument.
-AddResult addItemByCode(const shell::Services &services, const CodeEntry &entry);
+AddResult addItemByCode(const practice::Services &services, const CodeEntry &entry);
 
 // Whether the course date lies within the patient's recall period: at most
 // RecallFrequency (months, from the patient's contact record) x 30 days from
@@ -112,18 +112,18 @@ struct ChartOutcome {
 // tooth number of the items is deciduous for positions 1 to 5 when the child
 // option is ticked or the patient is under 18 on the course date
 // (ToothNotation.h). Needs the chart set loaded (ChartIndex.h).
-std::optional<ChartOutcome> chartItem(const shell::Services &services, const ChartClick &click);
+std::optional<ChartOutcome> chartItem(const practice::Services &services, const ChartClick &click);
 
 // Takes the tooth's item of the graphic away whatever its state (a picker's
 // delete button), and the tooth or unit off its claim line, in one
 // transaction. A planned item is not completed on the way. False when there
 // was no such item.
-bool retireChartedItem(const shell::Services &services, const ChartClick &click);
+bool retireChartedItem(const practice::Services &services, const ChartClick &click);
 
 // TreatmentNew: the course's row of the graphic on the tooth (in the
 // free-items switch's filter) is planned when missing (priced at one unit of
 // the code), completed when planned, deleted when completed.
-ChartStep toggleChartedItem(const shell::Services &services, const ChartClick &click);
+ChartStep toggleChartedItem(const practice::Services &services, const ChartClick &click);
 
 // Treatment: the course's row of the graphic and code, counted as the chart
 // index row of the code says (2732 and 2742 as 2731 and 2741):
@@ -137,14 +137,14 @@ ChartStep toggleChartedItem(const shell::Services &services, const ChartClick &c
 // Either way the row is completed only when every tooth or unit on it is. The
 // row is locked while it changes and then repriced. `step` is what
 // toggleChartedItem did. Answers the teeth entry of ChartOutcome.
-QString syncChartedItem(const shell::Services &services, const ChartClick &click, ChartStep step);
+QString syncChartedItem(const practice::Services &services, const ChartClick &click, ChartStep step);
 
 // ---- Changing and removing ----------------------------------------------------
 
 // Removes the course's TreatmentNew items of the code on the tooth (a
 // two-digit number) and takes the tooth off the code's claim lines, which are
 // recounted and repriced. Answers the TreatmentNew rows removed.
-int removeItem(const shell::Services &services, int course, const QString &code, const QString &tooth);
+int removeItem(const practice::Services &services, int course, const QString &code, const QString &tooth);
 
 // Removes every row of the code of the course from both tables.
 void removeCode(db::Database &db, int course, const QString &code);
@@ -154,7 +154,7 @@ void removeCode(db::Database &db, int course, const QString &code);
 // changes. The item and its claim line take the new quantity and are repriced,
 // and the types of the course's items of the code refreshed. False when
 // refused or when there is no such item.
-bool setItemQuantity(const shell::Services &services, int itemId, const QString &typed);
+bool setItemQuantity(const practice::Services &services, int itemId, const QString &typed);
 
 // The number of TreatmentNew rows of the code in the course.
 int countOfCode(db::Database &db, int course, const QString &code);

@@ -10,9 +10,9 @@
 #include "db/Database.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
 
 #include <QHash>
 #include <algorithm>
@@ -85,7 +85,7 @@ void writeWelshExamination(db::Database &db, int formId, int code, bool examinat
 // claim carries. In region 6 the free examination of patients aged 19 to 24
 // and over 65 is given, and taken back from a course that is more than an
 // examination.
-void applyExemption(const shell::Services &services, const ClaimForm &form, CourseCharges &charges)
+void applyExemption(const practice::Services &services, const ClaimForm &form, CourseCharges &charges)
 {
     db::Database &db = services.db;
     CourseTotals &totals = charges.totals;
@@ -129,12 +129,12 @@ bool isBandedCharging(const QDate &acceptance, int feeMonth, int region)
     return region != RegionWithoutYearlyBands && year > 6;
 }
 
-bool bandedChargingForForm(const shell::Services &services, const ClaimForm &form)
+bool bandedChargingForForm(const practice::Services &services, const ClaimForm &form)
 {
     if (form.number(QStringLiteral("Dentist Name")) <= 0)
         return false;
     return isBandedCharging(form.date(QStringLiteral("Acceptance Date")),
-                            int(shell::getGlobalNumber(services.db, QStringLiteral("FeeMonth"))),
+                            int(practice::getGlobalNumber(services.db, QStringLiteral("FeeMonth"))),
                             services.session.region);
 }
 
@@ -231,7 +231,7 @@ CourseTotals sumCourseItems(db::Database &db, const std::vector<chart::Treatment
     return totals;
 }
 
-CourseCharges workOutCourseCharges(const shell::Services &services, int course, bool banded, int bandBox,
+CourseCharges workOutCourseCharges(const practice::Services &services, int course, bool banded, int bandBox,
                                    CapWarnings warnings)
 {
     db::Database &db = services.db;
@@ -252,7 +252,7 @@ CourseCharges workOutCourseCharges(const shell::Services &services, int course, 
     return charges;
 }
 
-FormCharges workOutFormCharges(const shell::Services &services, const ClaimForm &form, int course,
+FormCharges workOutFormCharges(const practice::Services &services, const ClaimForm &form, int course,
                                CapWarnings warnings)
 {
     chart::loadCourseFeeScale(services, course);
@@ -262,7 +262,7 @@ FormCharges workOutFormCharges(const shell::Services &services, const ClaimForm 
     return shown;
 }
 
-void checkPatientMax(const shell::Services &services, Money patientTotal)
+void checkPatientMax(const practice::Services &services, Money patientTotal)
 {
     const std::optional<chart::FeeRow> patMax = chart::feeFor(services.db, QStringLiteral("PatMax"));
     if (!patMax || patientTotal < patMax->patientCharges)

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // What an NHS course costs: whether it is charged by bands, its band, the NHS
 // fee and patient charge after exemptions and the cap, and its private part.
@@ -26,7 +26,7 @@ class ClaimForm;
 bool isBandedCharging(const QDate &acceptance, int feeMonth, int region);
 // The same for a claim form, with the practice's `FeeMonth` and this
 // workstation's region; never for a form that names no dentist.
-bool bandedChargingForForm(const shell::Services &services, const ClaimForm &form);
+bool bandedChargingForForm(const practice::Services &services, const ClaimForm &form);
 
 // ---- Course items ---------------------------------------------------------
 
@@ -91,7 +91,7 @@ struct CourseCharges {
 // amount as the most the patient pays (with no capitation fee), and last the
 // course maximum ("PatMax"). With Show, the cap
 // warnings of checkPatientMax are shown for the charge before the cap.
-CourseCharges workOutCourseCharges(const shell::Services &services, int course, bool banded, int bandBox = 0,
+CourseCharges workOutCourseCharges(const practice::Services &services, int course, bool banded, int bandBox = 0,
                                    CapWarnings warnings = CapWarnings::Quiet);
 
 // The claim form's view of its course: the course's working fee scale built
@@ -101,12 +101,12 @@ struct FormCharges {
     bool banded = false;
     CourseCharges charges;
 };
-FormCharges workOutFormCharges(const shell::Services &services, const ClaimForm &form, int course,
+FormCharges workOutFormCharges(const practice::Services &services, const ClaimForm &form, int course,
                                CapWarnings warnings);
 
 // Tells the user when a patient charge has reached the course maximum, and
 // whether it is past the prior-approval limit. Nothing without a "PatMax" row.
-void checkPatientMax(const shell::Services &services, Money patientTotal);
+void checkPatientMax(const practice::Services &services, Money patientTotal);
 
 // ---- Dentist --------------------------------------------------------------
 

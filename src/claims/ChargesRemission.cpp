@@ -8,8 +8,8 @@
 #include "db/Database.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
 
 namespace kest::claims {
 
@@ -145,7 +145,7 @@ int workOutRemissionCode(ClaimForm &form, platform::Prompter &prompter, int regi
     return code;
 }
 
-RemissionOutcome setRemissionCode(const shell::Services &services, ClaimForm &form)
+RemissionOutcome setRemissionCode(const practice::Services &services, ClaimForm &form)
 {
     RemissionOutcome outcome;
     outcome.code = workOutRemissionCode(form, services.prompter, services.session.region, services.clock.today());
@@ -182,7 +182,7 @@ RemissionOutcome setRemissionCode(const shell::Services &services, ClaimForm &fo
     return outcome;
 }
 
-std::optional<RemissionOutcome> setRemissionCode(const shell::Services &services, int formId)
+std::optional<RemissionOutcome> setRemissionCode(const practice::Services &services, int formId)
 {
     std::optional<ClaimForm> form = loadClaimFormById(services.db, formId);
     if (!form)

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace kest::platform { class Prompter; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 // The patient's remission (exemption) code, worked out from the claim form's
 // exemption entries, and what it does to the patient charge.
@@ -65,8 +65,8 @@ struct RemissionOutcome {
 // becomes 0 unless the course records a collected charge ("9162"); a partial
 // remission amount lowers it to that amount instead. The written values are
 // taken into `form` as stored; its other unsaved entries stay unsaved.
-RemissionOutcome setRemissionCode(const shell::Services &services, ClaimForm &form);
+RemissionOutcome setRemissionCode(const practice::Services &services, ClaimForm &form);
 // The same for a form as stored; nullopt when there is no such form.
-std::optional<RemissionOutcome> setRemissionCode(const shell::Services &services, int formId);
+std::optional<RemissionOutcome> setRemissionCode(const practice::Services &services, int formId);
 
 } // namespace kest::claims

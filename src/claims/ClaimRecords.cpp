@@ -3,7 +3,7 @@
 #include "claims/ClaimFormColumns.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -94,13 +94,13 @@ int resubmissionCount(db::Database &db, qint64 claimNo)
 
 qint64 readClaimCounter(db::Database &db)
 {
-    return shell::getGlobalNumber(db, ClaimCounter);
+    return practice::getGlobalNumber(db, ClaimCounter);
 }
 
 qint64 allocateClaimNumber(db::Database &db, int formId)
 {
     db::Transaction transaction(db);
-    const qint64 claimNo = shell::nextGlobalCounter(db, ClaimCounter);
+    const qint64 claimNo = practice::nextGlobalCounter(db, ClaimCounter);
     if (claimNo != 0)
         db.exec(QStringLiteral("UPDATE `FP17B Header` SET ClaimNo = ? WHERE id = ?"), {claimNo, formId});
     transaction.commit();

@@ -6,7 +6,7 @@
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "db/TempTables.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 namespace kest::claims {
 
@@ -38,7 +38,7 @@ QString restoreFormStatement()
 
 } // namespace
 
-ClaimReview::ClaimReview(shell::Services &services, int patientNo)
+ClaimReview::ClaimReview(practice::Services &services, int patientNo)
     : m_services(services), m_patientNo(patientNo)
 {
     db::Database &db = services.db;

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -24,7 +24,7 @@ public:
         bool deleted = false;
     };
 
-    ClaimReview(shell::Services &services, int patientNo);
+    ClaimReview(practice::Services &services, int patientNo);
     // Finishes the review if the caller did not; a failure then goes to the diagnostic log.
     ~ClaimReview();
     ClaimReview(const ClaimReview &) = delete;
@@ -43,7 +43,7 @@ public:
 private:
     void show(int position);
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_patientNo;
     std::vector<Entry> m_claims;
     int m_position = -1;

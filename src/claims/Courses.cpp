@@ -1,6 +1,7 @@
 #include "claims/Courses.h"
 
 #include "claims/ClaimForm.h"
+#include "chart/ChartCourse.h"
 #include "db/Database.h"
 #include "db/TempTables.h"
 #include "db/Transaction.h"
@@ -43,18 +44,23 @@ int currentCourseOfForm(db::Database &db, int formId)
         QStringLiteral("SELECT MAX(`id`) FROM `Treatment Header` WHERE `FP17B HeaderIndex` = ?"), {formId}));
 }
 
+int courseToOpen(db::Database &db, int currentCourse, int patient)
+{
+    const std::optional<Course> current = findCourse(db, currentCourse);
+    if (current && current->patientNo == patient)
+        return current->id;
+    const std::optional<ClaimForm> form = loadClaimForm(db, patient);
+    return form ? currentCourseOfForm(db, form->id()) : 0;
+}
+
 int startNewCourse(db::Database &db, ClaimForm &form, const QDateTime &now)
 {
     db::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE `FP17B Header` SET `FP17B Header`.Observations = Null, "
                            "`FP17B Header`.Enclosures = Null WHERE `FP17B Header`.PatientNu = ?"),
             {form.patientNo()});
-    const qint64 dentist = form.number(QStringLiteral("Dentist Name"));
-    db.exec(QStringLiteral("INSERT INTO `Treatment Header` (`Patid`, `FP17B HeaderIndex`, `TheDentist`, "
-                           "`Part7BCExist`, `Processed`, `DateCreated`, `theDateCreated`) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {form.patientNo(), form.id(), dentist ? db::SqlValue(dentist) : db::SqlValue(db::Null),
-             db::SqlValue::flag(true), db::SqlValue::flag(false), now.date(), now});
-    const int course = int(db.lastInsertId());
+    const int dentist = int(form.number(QStringLiteral("Dentist Name")));
+    const int course = chart::insertCourse(db, {form.patientNo(), form.id(), dentist, true, {}}, now);
     db.exec(QStringLiteral("UPDATE `FP17B Header` SET CurrentTmntHdrIndex = ? WHERE id = ?"), {course, form.id()});
     transaction.commit();
 

@@ -30,6 +30,11 @@ std::vector<Course> coursesOfForm(db::Database &db, int formId);
 // The newest course of the form; 0 when it has none.
 int currentCourseOfForm(db::Database &db, int formId);
 
+// The course of the patient that the chart opens on: the course being worked
+// on when it is the patient's, else the newest course of the patient's claim
+// form; 0 when the patient has none.
+int courseToOpen(db::Database &db, int currentCourse, int patient);
+
 // Starts a course on the form for the form's dentist: clears the form's
 // observations and enclosures, adds the course and makes it the form's current
 // course (also in `form`). Answers the new course's id.

@@ -6,11 +6,11 @@
 #include "people/People.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 namespace kest::claims {
 
-std::optional<ClaimForm> addPatientFromDetails(shell::Services &services, const ClaimForm &details)
+std::optional<ClaimForm> addPatientFromDetails(practice::Services &services, const ClaimForm &details)
 {
     const QString surname = details.text(QStringLiteral("PSurname")).trimmed();
     const QString forenames = details.text(QStringLiteral("PFirst Forename")).trimmed();

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -13,6 +13,6 @@ namespace kest::claims {
 // `Employee Data` row numbered from PatNo, then the patient's claim form with
 // everything typed. Asks first when the patient may already exist. nullopt
 // when the surname or forename is missing (the user is told) or the user stops.
-std::optional<ClaimForm> addPatientFromDetails(shell::Services &services, const ClaimForm &details);
+std::optional<ClaimForm> addPatientFromDetails(practice::Services &services, const ClaimForm &details);
 
 } // namespace kest::claims

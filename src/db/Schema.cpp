@@ -2,9 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "platform/Prompter.h"
 
-#include <QDir>
 
 namespace kest::db {
 
@@ -20,18 +18,6 @@ std::optional<QString> storedTableName(Database &db, const QString &table)
 bool tableExistsQuietly(Database &db, const QString &table)
 {
     return storedTableName(db, table).has_value();
-}
-
-bool tableExists(Database &db, platform::Prompter &prompter, const QString &table)
-{
-    try {
-        return tableExistsQuietly(db, table);
-    } catch (const DbError &) {
-        prompter.inform(QStringLiteral("No Database found in current folder ") + QDir::currentPath()
-                            + QStringLiteral(" please Relink to Server"),
-                        {}, platform::PromptIcon::Information);
-        return false;
-    }
 }
 
 bool columnExists(Database &db, const QString &table, const QString &column)

@@ -4,7 +4,7 @@
 #include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 namespace kest::people {
 
@@ -26,7 +26,7 @@ std::optional<int> optionalNumber(const db::Row &row, QStringView column)
 }
 
 // The patient's row of tblContacts2, added when missing.
-qint64 contactRowOf(shell::Services &services, int patientId)
+qint64 contactRowOf(practice::Services &services, int patientId)
 {
     db::Database &db = services.db;
     const std::optional<QString> existing = db.scalar(
@@ -72,7 +72,7 @@ ContactDetails contactDetailsOf(db::Database &db, int patientId)
             optionalNumber(r, u"Recall_Level"), optionalNumber(r, u"RecallFrequency"), r.date(u"LastVisitDate")};
 }
 
-bool saveContactDetails(shell::Services &services, int patientId, const ContactDetails &details)
+bool saveContactDetails(practice::Services &services, int patientId, const ContactDetails &details)
 {
     if (details.categoryId == 0 || details.positionId == 0) {
         services.prompter.inform(QStringLiteral("Items marked * must be entered"));
@@ -96,7 +96,7 @@ bool saveContactDetails(shell::Services &services, int patientId, const ContactD
     return true;
 }
 
-bool deleteContactDetails(shell::Services &services, int patientId)
+bool deleteContactDetails(practice::Services &services, int patientId)
 {
     if (!services.prompter.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete Contact details")))
         return false;
@@ -104,7 +104,7 @@ bool deleteContactDetails(shell::Services &services, int patientId)
     return true;
 }
 
-void saveRecallDetails(shell::Services &services, int patientId, const RecallDetails &recall)
+void saveRecallDetails(practice::Services &services, int patientId, const RecallDetails &recall)
 {
     db::Transaction transaction(services.db);
     const qint64 contactId = contactRowOf(services, patientId);

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -53,9 +53,9 @@ ContactDetails contactDetailsOf(db::Database &db, int patientId);
 // Category and position are required ("Items marked * must be entered");
 // adds the patient's row when missing and writes every column. Answers
 // whether it saved.
-bool saveContactDetails(shell::Services &services, int patientId, const ContactDetails &details);
+bool saveContactDetails(practice::Services &services, int patientId, const ContactDetails &details);
 // Asks first; answers whether the row was deleted.
-bool deleteContactDetails(shell::Services &services, int patientId);
+bool deleteContactDetails(practice::Services &services, int patientId);
 
 // The recall part alone, as the hospital/contact window edits it.
 struct RecallDetails {
@@ -64,7 +64,7 @@ struct RecallDetails {
     QDate lastMail;
     QDate lastVisit;
 };
-void saveRecallDetails(shell::Services &services, int patientId, const RecallDetails &recall);
+void saveRecallDetails(practice::Services &services, int patientId, const RecallDetails &recall);
 
 struct PickItem {
     int id = 0;

@@ -4,7 +4,7 @@
 #include "people/NameOrder.h"
 #include "people/PostalAddress.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 #include <QStringList>
 #include <optional>
@@ -223,7 +223,7 @@ QString escapedForLike(const QString &text)
 
 } // namespace
 
-std::unique_ptr<PeopleFound> findPeople(shell::Services &services, SearchBy by, const QString &text)
+std::unique_ptr<PeopleFound> findPeople(practice::Services &services, SearchBy by, const QString &text)
 {
     if (text.trimmed().isEmpty()) {
         services.prompter.inform(QStringLiteral("You have not entered anything"), QStringLiteral("Kest Dental"));

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -49,7 +49,7 @@ protected:
 };
 
 // nullptr, after telling the user, when nothing was entered.
-std::unique_ptr<PeopleFound> findPeople(shell::Services &services, SearchBy by, const QString &text);
+std::unique_ptr<PeopleFound> findPeople(practice::Services &services, SearchBy by, const QString &text);
 // nullptr when the text is empty.
 std::unique_ptr<PeopleFound> findPeople(db::Database &db, SearchBy by, const QString &text);
 

@@ -3,9 +3,9 @@
 #include "db/Database.h"
 #include "people/PostalAddress.h"
 #include "platform/Prompter.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
 
 #include <QStringList>
 
@@ -38,17 +38,17 @@ bool isMixedCase(const QString &word)
 
 int nextPayrollId(db::Database &db)
 {
-    return int(shell::nextGlobalCounter(db, QStringLiteral("PatNo")));
+    return int(practice::nextGlobalCounter(db, QStringLiteral("PatNo")));
 }
 
 bool practitionersSetUp(db::Database &db)
 {
     const bool anyDentist = db.scalarInteger(
         QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE `Type` = 'Dentist'")) > 0;
-    return anyDentist && shell::getGlobalNumber(db, QStringLiteral("PatNo")) >= 3;
+    return anyDentist && practice::getGlobalNumber(db, QStringLiteral("PatNo")) >= 3;
 }
 
-bool checkPractitionersSetUp(shell::Services &services)
+bool checkPractitionersSetUp(practice::Services &services)
 {
     if (practitionersSetUp(services.db))
         return true;
@@ -74,7 +74,7 @@ int carePlanOf(db::Database &db, int payrollId)
         {contract}));
 }
 
-int carePlanOfCurrentPatient(shell::Services &services)
+int carePlanOfCurrentPatient(practice::Services &services)
 {
     return carePlanOf(services.db, services.session.currentPatient);
 }
@@ -89,7 +89,7 @@ bool possibleDuplicate(db::Database &db, const QDate &dateOfBirth, const QString
         > 0;
 }
 
-bool confirmNotDuplicate(shell::Services &services, const QDate &dateOfBirth, const QString &forenames,
+bool confirmNotDuplicate(practice::Services &services, const QDate &dateOfBirth, const QString &forenames,
                          const QString &surname, int payrollId)
 {
     if (!possibleDuplicate(services.db, dateOfBirth, forenames, surname, payrollId))
@@ -165,6 +165,14 @@ QString capitaliseWords(const QString &text)
             word = word.left(1).toUpper() + word.mid(1).toLower();
     }
     return words.join(QLatin1Char(' '));
+}
+
+std::vector<EthnicGroup> ethnicGroups(db::Database &db)
+{
+    std::vector<EthnicGroup> groups;
+    for (const db::Row row : db.query(QStringLiteral("SELECT `Code`, `Ethnic Group` FROM `Ethnic Groups` ORDER BY `id`")))
+        groups.push_back({row.text(u"Code"), row.text(u"Ethnic Group")});
+    return groups;
 }
 
 } // namespace kest::people

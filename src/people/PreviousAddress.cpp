@@ -4,7 +4,7 @@
 #include "db/Transaction.h"
 #include "people/People.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 namespace kest::people {
 
@@ -26,7 +26,7 @@ PreviousAddress previousAddressOf(db::Database &db, int patientId)
     return {rows.first().int32(u"Payroll ID"), PostalAddress::of(rows.first())};
 }
 
-int savePreviousAddress(shell::Services &services, int patientId, const PreviousAddress &previous)
+int savePreviousAddress(practice::Services &services, int patientId, const PreviousAddress &previous)
 {
     const PostalAddress &address = previous.address;
     db::Database &db = services.db;

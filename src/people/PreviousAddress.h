@@ -3,7 +3,7 @@
 #include "people/PostalAddress.h"
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -23,7 +23,7 @@ PreviousAddress previousAddressOf(db::Database &db, int patientId);
 // Writes the address row (adding it under a new payroll id when the address
 // has none, or under its id when that row is gone), links the patient to it
 // and says "Saved successfully". Answers the address row's id.
-int savePreviousAddress(shell::Services &services, int patientId, const PreviousAddress &address);
+int savePreviousAddress(practice::Services &services, int patientId, const PreviousAddress &address);
 
 // Removes the address row (never a person's row); the patient's link is left
 // as it is.

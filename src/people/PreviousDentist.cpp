@@ -5,7 +5,7 @@
 #include "db/Transaction.h"
 #include "people/People.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 namespace kest::people {
 
@@ -61,7 +61,7 @@ void linkPreviousDentist(db::Database &db, int patientId, int dentistId)
     transaction.commit();
 }
 
-std::optional<int> savePreviousDentist(shell::Services &services, const PreviousDentist &dentist)
+std::optional<int> savePreviousDentist(practice::Services &services, const PreviousDentist &dentist)
 {
     if (dentist.surname.trimmed().isEmpty() || dentist.fullName.trimmed().isEmpty()) {
         services.prompter.inform(QStringLiteral("Items marked * require data"),
@@ -86,7 +86,7 @@ std::optional<int> savePreviousDentist(shell::Services &services, const Previous
     return payrollId;
 }
 
-bool deletePreviousDentist(shell::Services &services, int payrollId)
+bool deletePreviousDentist(practice::Services &services, int payrollId)
 {
     if (!services.prompter.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete record")))
         return false;

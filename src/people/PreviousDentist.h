@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace kest::db { class Database; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -36,9 +36,9 @@ void linkPreviousDentist(db::Database &db, int patientId, int dentistId);
 // Checks the fields marked * (surname and name line); when one is empty says
 // "Items marked * require data" and writes nothing. A new dentist takes the
 // next payroll id. Answers the dentist's payroll id, nullopt when not saved.
-std::optional<int> savePreviousDentist(shell::Services &services, const PreviousDentist &dentist);
+std::optional<int> savePreviousDentist(practice::Services &services, const PreviousDentist &dentist);
 
 // Asks first; answers whether the row was deleted.
-bool deletePreviousDentist(shell::Services &services, int payrollId);
+bool deletePreviousDentist(practice::Services &services, int payrollId);
 
 } // namespace kest::people

@@ -3,8 +3,8 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
-#include "shell/Passwords.h"
-#include "shell/PracticeSettings.h"
+#include "practice/Passwords.h"
+#include "practice/PracticeSettings.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -97,7 +97,7 @@ void addDemoFeeYears(db::Database &db)
     const db::ResultSet span = db.query(
         u"SELECT YEAR(LEAST(COALESCE(MIN(DateCreated), CURDATE()), CURDATE())) - 1 AS first, "
         u"YEAR(GREATEST(COALESCE(MAX(DateCreated), CURDATE()), CURDATE())) AS last FROM `Treatment Header`");
-    const int feeMonth = std::clamp(int(getGlobalNumber(db, QStringLiteral("FeeMonth"))), 1, 12);
+    const int feeMonth = std::clamp(int(practice::getGlobalNumber(db, QStringLiteral("FeeMonth"))), 1, 12);
     const int last = span.first().int32(u"last");
     for (int year = span.first().int32(u"first"); year <= last; ++year)
         for (const QString &scale : {QStringLiteral("FeeScales"), QStringLiteral("wFeeScales")})
@@ -122,7 +122,7 @@ void addDemoAccounts(db::Database &db)
     for (const Account &a : accounts)
         db.exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
                                "VALUES (?, ?, ?, ?, ?)"),
-                {a.name, hashPassword(QString::fromUtf8(a.password)), a.level, a.employee, a.showDays});
+                {a.name, practice::hashPassword(QString::fromUtf8(a.password)), a.level, a.employee, a.showDays});
 }
 
 void addDemoPatients(db::Database &db, int count, quint32 seed)
@@ -136,7 +136,7 @@ void addDemoPatients(db::Database &db, int count, quint32 seed)
     constexpr int Batch = 500;
     const QDate today = QDate::currentDate();
     db::Transaction transaction(db);
-    const std::optional<qint64> first = reserveGlobalCounterBlock(db, QStringLiteral("PatNo"), count);
+    const std::optional<qint64> first = practice::reserveGlobalCounterBlock(db, QStringLiteral("PatNo"), count);
     if (!first)
         throw std::runtime_error("the practice has no PatNo counter");
     for (int done = 0; done < count;) {

@@ -8,12 +8,13 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
-#include "shell/Passwords.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/SiblingPrograms.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/PracticeConnection.h"
+#include "practice/Passwords.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/SiblingPrograms.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QDir>
 
@@ -33,12 +34,12 @@ bool isAdministrator(const QString &name)
 std::optional<Account> verifiedAccount(const db::ResultSet &rows, const QString &password)
 {
     for (const db::Row row : rows)
-        if (verifyPassword(row.text(u"Password").trimmed(), password))
+        if (practice::verifyPassword(row.text(u"Password").trimmed(), password))
             return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
     return std::nullopt;
 }
 
-void relinkBeforeContinuing(Services &services)
+void relinkBeforeContinuing(practice::Services &services)
 {
     services.prompter.inform(QStringLiteral("You will need to Re-Link to server before continuing."),
                              QStringLiteral("Updates found"), platform::PromptIcon::Information);
@@ -56,7 +57,7 @@ void addUserRow(db::Database &db, int payrollId, const QString &module, int leve
 
 // Checks the account and records the user, in one transaction and without a
 // word to the user (a message box must not hold the other workstations' locks).
-LoginResult recordLogin(Services &services, int payrollId, const QString &name, const QString &password,
+LoginResult recordLogin(practice::Services &services, int payrollId, const QString &name, const QString &password,
                         const std::optional<Account> &matched)
 {
     db::Database &db = services.db;
@@ -83,14 +84,14 @@ LoginResult recordLogin(Services &services, int payrollId, const QString &name, 
     if (!services.workstation.putLocalSetting(UserNameItem, name, account.level))
         return LoginResult::NotRecorded;
     transaction.commit();
-    Session &session = services.session;
+    practice::Session &session = services.session;
     session.userPayrollId = payrollId;
     session.loginName = name;
     session.accessLevel = account.level;
     return LoginResult::LoggedIn;
 }
 
-void tellLoginResult(Services &services, LoginResult result)
+void tellLoginResult(practice::Services &services, LoginResult result)
 {
     platform::Prompter &prompter = services.prompter;
     switch (result) {
@@ -114,7 +115,7 @@ void tellLoginResult(Services &services, LoginResult result)
     }
 }
 
-void registerWorkstation(Services &services)
+void registerWorkstation(practice::Services &services)
 {
     const QString computer = services.system.computerName();
     db::Database &db = services.db;
@@ -136,7 +137,7 @@ bool showDaysFor(db::Database &db, int payrollId)
 
 // Adds a column (and an index of the same name) when the table lacks it.
 // A table this database does not have yet is left alone.
-void addMissingColumn(Services &services, const QString &table, const QString &column, const QString &type,
+void addMissingColumn(practice::Services &services, const QString &table, const QString &column, const QString &type,
                       bool indexed)
 {
     db::Database &db = services.db;
@@ -152,7 +153,7 @@ void addMissingColumn(Services &services, const QString &table, const QString &c
     }
 }
 
-void addFeeCode9173(Services &services)
+void addFeeCode9173(practice::Services &services)
 {
     db::Database &db = services.db;
     if (services.workstation.region() != 1
@@ -194,12 +195,12 @@ std::optional<Account> accountOfEmployee(db::Database &db, int payrollId)
     return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
 }
 
-int getAccessLevel(const WorkstationSettings &settings)
+int getAccessLevel(const practice::WorkstationSettings &settings)
 {
     return int(settings.getLocalNumber(UserNameItem, 5));
 }
 
-int getLogonId(db::Database &db, const WorkstationSettings &settings)
+int getLogonId(db::Database &db, const practice::WorkstationSettings &settings)
 {
     return int(db.scalarInteger(u"SELECT id FROM `Person` WHERE `Name` = ? ORDER BY id LIMIT 1",
                                 {settings.getLocalText(UserNameItem)}));
@@ -219,7 +220,7 @@ QString getEmployeeName(db::Database &db, int payrollId)
     return rows.first().text(u"Forenames") + QStringLiteral("  ") + rows.first().text(u"Surname");
 }
 
-void logModuleUse(Services &services, int payrollId, const QString &module)
+void logModuleUse(practice::Services &services, int payrollId, const QString &module)
 {
     db::Database &db = services.db;
     const db::ResultSet rows = db.query(u"SELECT id, `Message` FROM `tblLogManager` WHERE `Payroll_ID` = ? "
@@ -242,7 +243,7 @@ void logModuleUse(Services &services, int payrollId, const QString &module)
             {payrollId, getEmployeeName(db, payrollId), module, level, row.int32(u"id")});
 }
 
-void tidyWorkstationRows(Services &services, bool askAboutMessages)
+void tidyWorkstationRows(practice::Services &services, bool askAboutMessages)
 {
     db::Database &db = services.db;
     const QString computer = services.system.computerName();
@@ -253,13 +254,13 @@ void tidyWorkstationRows(Services &services, bool askAboutMessages)
     db.exec(u"DELETE FROM `tblLogManager` WHERE `Name` = ?", {computer});
 }
 
-void forgetPreviousLogin(Services &services)
+void forgetPreviousLogin(practice::Services &services)
 {
     services.workstation.deleteLocalSetting(UserNameItem);
     tidyWorkstationRows(services);
 }
 
-LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password)
+LoginResult logIn(practice::Services &services, int chosenPayrollId, const QString &name, const QString &password)
 {
     const std::optional<Account> matched = verifiedAccount(
         services.db.query(u"SELECT * FROM `Person` WHERE Trim(`Name`) = ? ORDER BY id", {name}), password);
@@ -281,19 +282,19 @@ LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, 
     return result;
 }
 
-bool completeLogin(Services &services)
+bool completeLogin(practice::Services &services)
 {
     const int payrollId = services.session.userPayrollId;
     logModuleUse(services, payrollId, MainMenuModule);
     if (showDaysFor(services.db, payrollId))
         showReminders(services);
     registerWorkstation(services);
-    ensureGlobalItem(services.db, EnsuredItem::ReceiptBasic);
-    ensureGlobalItem(services.db, EnsuredItem::ClinicalNotesRtf);
+    practice::ensureGlobalItem(services.db, practice::EnsuredItem::ReceiptBasic);
+    practice::ensureGlobalItem(services.db, practice::EnsuredItem::ClinicalNotesRtf);
     return upgradeSchema(services);
 }
 
-void showReminders(Services &services)
+void showReminders(practice::Services &services)
 {
     const int today = services.clock.today().toString(QStringLiteral("MMdd")).toInt();
     const db::ResultSet rows = services.db.query(
@@ -310,17 +311,17 @@ void showReminders(Services &services)
     services.prompter.inform(text, QStringLiteral("Reminder"), platform::PromptIcon::Information);
 }
 
-bool upgradeSchema(Services &services)
+bool upgradeSchema(practice::Services &services)
 {
     db::Database &db = services.db;
     const QString claimForm = QStringLiteral("FP17B Header");
     if (!db::columnExists(db, claimForm, QStringLiteral("nino"))
-        || !db::tableExists(db, services.prompter, QStringLiteral("tblsundryhdr"))) {
+        || !practice::tableExists(db, services.prompter, QStringLiteral("tblsundryhdr"))) {
         relinkBeforeContinuing(services);
-        startSystemUtilities(services.workstation, services.desktop, services.prompter);
+        practice::startSystemUtilities(services.workstation, services.desktop, services.prompter);
         return false;
     }
-    if (!db::tableExists(db, services.prompter, QStringLiteral("tstReceipt")))
+    if (!practice::tableExists(db, services.prompter, QStringLiteral("tstReceipt")))
         db.exec(u"CREATE TABLE IF NOT EXISTS `tstReceipt` (`id` INT NOT NULL AUTO_INCREMENT, "
                 u"`receiptno` INT NULL DEFAULT '0', `tstid` INT NULL DEFAULT '0', PRIMARY KEY (`id`), "
                 u"INDEX `receiptno` (`receiptno`), INDEX `tstid` (`tstid`)) "
@@ -340,7 +341,7 @@ bool upgradeSchema(Services &services)
         relinkBeforeContinuing(services);
         services.prompter.inform(QStringLiteral("Once you have re-linked to server also install the latest fees. UK and Wales ONLY"),
                                  QStringLiteral("Install New Fees"), platform::PromptIcon::Information);
-        startSystemUtilities(services.workstation, services.desktop, services.prompter);
+        practice::startSystemUtilities(services.workstation, services.desktop, services.prompter);
     }
     if (!db::columnExists(db, claimForm, QStringLiteral("universalcredit"))) {
         addMissingColumn(services, claimForm, QStringLiteral("universalcredit"), QStringLiteral("VARCHAR(50)"), false);
@@ -350,7 +351,7 @@ bool upgradeSchema(Services &services)
     return true;
 }
 
-PasswordChange changeOwnPassword(Services &services, const QString &current, const QString &newPassword,
+PasswordChange changeOwnPassword(practice::Services &services, const QString &current, const QString &newPassword,
                                  const QString &confirmation)
 {
     db::Database &db = services.db;
@@ -364,7 +365,7 @@ PasswordChange changeOwnPassword(Services &services, const QString &current, con
         return PasswordChange::EmptyNewPassword;
     if (newPassword != confirmation)
         return PasswordChange::NewPasswordsDiffer;
-    db.exec(u"UPDATE `Person` SET `Password` = ? WHERE id = ?", {storedPasswordHash(newPassword), accountId});
+    db.exec(u"UPDATE `Person` SET `Password` = ? WHERE id = ?", {practice::storedPasswordHash(newPassword), accountId});
     return PasswordChange::Changed;
 }
 

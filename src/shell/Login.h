@@ -6,10 +6,10 @@
 
 namespace kest::db { class Database; }
 
+namespace kest::practice { struct Services; class WorkstationSettings; }
+
 namespace kest::shell {
 
-struct Services;
-class WorkstationSettings;
 
 // A member of staff in the login window's list.
 struct StaffMember {
@@ -29,20 +29,20 @@ std::optional<Account> accountOfEmployee(db::Database &db, int payrollId);
 
 // The access level every window tests: that of the user logged in on this
 // workstation, 5 when nobody is.
-int getAccessLevel(const WorkstationSettings &settings);
+int getAccessLevel(const practice::WorkstationSettings &settings);
 // The Person id of the user logged in on this workstation; 0 when none.
-int getLogonId(db::Database &db, const WorkstationSettings &settings);
+int getLogonId(db::Database &db, const practice::WorkstationSettings &settings);
 bool userAlreadyLoggedOn(db::Database &db, int payrollId);
 // "Forenames  Surname"; "Administrator" for 0 and "-1" for anyone else without a row.
 QString getEmployeeName(db::Database &db, int payrollId);
 
 // Records what the user is doing in the shared log, and offers the user's popup message.
-void logModuleUse(Services &services, int payrollId, const QString &module);
+void logModuleUse(practice::Services &services, int payrollId, const QString &module);
 // This workstation's rows of the shared log: offers to keep its unread popup
 // messages (kept when not asked), then removes its own row.
-void tidyWorkstationRows(Services &services, bool askAboutMessages = true);
+void tidyWorkstationRows(practice::Services &services, bool askAboutMessages = true);
 // When the login window opens: nobody is logged in here any more.
-void forgetPreviousLogin(Services &services);
+void forgetPreviousLogin(practice::Services &services);
 
 enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound, NotRecorded };
 // Checks the login name and password and, when they match, records the user
@@ -52,19 +52,19 @@ enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound, NotRecorded };
 // types a login name without choosing from the staff list is the account's
 // member of staff. Of two workstations logging on the same user at the same
 // moment, one is refused. A failure never says which of name and password was wrong.
-LoginResult logIn(Services &services, int chosenPayrollId, const QString &name, const QString &password);
+LoginResult logIn(practice::Services &services, int chosenPayrollId, const QString &name, const QString &password);
 // What follows a login once the main menu shows: the log rows, reminders and
 // the upgrade of an older database. False when the program must end.
-bool completeLogin(Services &services);
+bool completeLogin(practice::Services &services);
 
-void showReminders(Services &services);
+void showReminders(practice::Services &services);
 // Brings an older practice database up to the tables and columns this program
 // uses. False when the workstation must be relinked first (the program ends).
-bool upgradeSchema(Services &services);
+bool upgradeSchema(practice::Services &services);
 
 enum class PasswordChange { Changed, WrongCurrentPassword, EmptyNewPassword, NewPasswordsDiffer, NoAccount };
 // Changes the password of the user logged in on this workstation.
-PasswordChange changeOwnPassword(Services &services, const QString &current, const QString &newPassword,
+PasswordChange changeOwnPassword(practice::Services &services, const QString &current, const QString &newPassword,
                                  const QString &confirmation);
 
 } // namespace kest::shell

@@ -1,4 +1,5 @@
 #include "shell/MainMenu.h"
+#include "core/NumberText.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -9,13 +10,13 @@
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/Login.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "shell/PracticeTables.h"
 #include "shell/ProgramVersion.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/SiblingPrograms.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/SiblingPrograms.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -124,7 +125,7 @@ int payrollIdOf(const QString &text)
 
 } // namespace
 
-MainMenu::MainMenu(Services &services) : m_services(services)
+MainMenu::MainMenu(practice::Services &services) : m_services(services)
 {
 }
 
@@ -141,7 +142,7 @@ QString MainMenu::open()
     db::Database &db = m_services.db;
     db::recreateSwitchboardItems(db);
     db.exec(u"INSERT INTO tblSwitchboardItems SELECT tblSwitchboardItemsFull.* FROM tblSwitchboardItemsFull");
-    WorkstationSettings &ws = m_services.workstation;
+    practice::WorkstationSettings &ws = m_services.workstation;
     m_services.session.region = ws.region();
     const QString flag = QStringLiteral("SubmissionOnlyFlg");
     if (!ws.hasItem(flag))
@@ -203,7 +204,7 @@ MenuAction MainMenu::press(int page, int button)
     case 3:
         if (const ExternalModule *m = externalModule(item.argument); m && !m_services.workstation.hasItem(item.argument))
             m_services.workstation.putLocalSetting(item.argument,
-                                                   defaultProgramPath(m_services.workstation, QString::fromLatin1(m->program)), 0);
+                                                   practice::defaultProgramPath(m_services.workstation, QString::fromLatin1(m->program)), 0);
         return openModule(item.argument);
     case 4:
         return openModule(item.argument);
@@ -275,7 +276,7 @@ MenuAction MainMenu::runRoutine(const QString &name)
         return {};
     }
     if (const ProgramRoutine *r = programRoutine(name)) {
-        startProgram(name, defaultProgramPath(m_services.workstation, QString::fromLatin1(r->program)), {});
+        startProgram(name, practice::defaultProgramPath(m_services.workstation, QString::fromLatin1(r->program)), {});
         return {};
     }
     const auto is = [&](const char *routine) { return sameName(routine, name); };
@@ -334,7 +335,7 @@ MenuAction MainMenu::exchange(const QString &command)
     if (code == QLatin1String("MH"))
         return openWindow(QStringLiteral("frmMedicalHistory"), patient);
     if (code == QLatin1String("CN")) {
-        if (getGlobalNumber(m_services.db, QStringLiteral("ClinicalNotesRTF")) != 0) {
+        if (practice::getGlobalNumber(m_services.db, QStringLiteral("ClinicalNotesRTF")) != 0) {
             startClinicalNotes(patient);
             return {};
         }
@@ -362,7 +363,7 @@ MenuAction MainMenu::openCourse(int patient, int mode)
 
 void MainMenu::startClinicalNotes(int patient)
 {
-    const QString program = defaultProgramPath(m_services.workstation, QStringLiteral("clinicalnotes32.exe"));
+    const QString program = practice::defaultProgramPath(m_services.workstation, QStringLiteral("clinicalnotes32.exe"));
     if (!m_services.desktop.startProgram(program, QString::number(patient) + QStringLiteral(" 0"),
                                          platform::WindowState::Normal))
         m_services.log.write(QStringLiteral("data exchange"), QStringLiteral("could not start ") + program);

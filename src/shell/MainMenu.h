@@ -1,11 +1,13 @@
 #pragma once
 
+#include "practice/ModuleRequest.h"
 #include <QString>
 #include <vector>
 
+namespace kest::practice { struct Services; }
+
 namespace kest::shell {
 
-struct Services;
 
 // One button of the main menu (a row of the menu table); number 0 is a page's heading.
 struct MenuItem {
@@ -17,22 +19,12 @@ struct MenuItem {
     int accessLevel = 0;
 };
 
-// A window of this program to open, and for whom.
-struct ModuleRequest {
-    QString window;      // the system's window name, e.g. "FP17B Header", "frmMedicalHistory"
-    int patient = 0;     // a Payroll ID; 0 for none
-    int mode = 0;        // course windows: 1 opens the chart as well
-    // Course windows opened for a sibling program: the form's patient details
-    // are brought up to date from the patient's record first.
-    bool patientUpToDate = false;
-};
-
 // What the menu window does after a button or a data-exchange command.
 struct MenuAction {
     enum class Kind { Nothing, ShowPage, OpenWindow, EndProgram, ExitRoutine };
     Kind kind = Kind::Nothing;
     int page = 0;
-    ModuleRequest request;
+    practice::ModuleRequest request;
 };
 
 inline constexpr int FirstMenuPage = 2;
@@ -42,7 +34,7 @@ inline constexpr int FirstMenuPage = 2;
 // suite are started here; windows of this program are answered as OpenWindow.
 class MainMenu {
 public:
-    explicit MainMenu(Services &services);
+    explicit MainMenu(practice::Services &services);
 
     // Copies the menu into this connection's copy and reads the workstation's
     // values the menu keeps; answers the heading of the first page.
@@ -70,7 +62,7 @@ private:
     void startClinicalNotes(int patient);
     bool startProgram(const QString &item, const QString &defaultPath, const QString &parameters);
 
-    Services &m_services;
+    practice::Services &m_services;
 };
 
 } // namespace kest::shell

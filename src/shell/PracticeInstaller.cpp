@@ -3,9 +3,9 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "shell/DemoPractice.h"
-#include "shell/PracticeConnection.h"
+#include "practice/PracticeConnection.h"
+#include "practice/WorkstationSettings.h"
 #include "shell/SchemaMigrations.h"
-#include "shell/WorkstationSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,11 +42,11 @@ bool loadDemoPractice(db::Database &db)
     return true;
 }
 
-bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
+bool createWorkstationSettings(db::Database &db, practice::WorkstationSettings &settings)
 {
-    std::vector<WorkstationItem> rows;
+    std::vector<practice::WorkstationItem> rows;
     for (const db::Row row : db.query(QStringLiteral("SELECT * FROM `tblSysConfig_default` ORDER BY id"))) {
-        WorkstationItem item;
+        practice::WorkstationItem item;
         item.item = row.text(u"Item");
         item.textValue = row.text(u"textvalue");
         if (!row.isNull(u"NumberValue"))
@@ -58,10 +58,10 @@ bool createWorkstationSettings(db::Database &db, WorkstationSettings &settings)
     return settings.replaceAll(rows);
 }
 
-std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &settings, const QString &dataFolder)
+std::unique_ptr<db::Database> openWorkstationPractice(practice::WorkstationSettings &settings, const QString &dataFolder)
 {
-    const bool embedded = connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
-    std::unique_ptr<db::Database> db = openPracticeDatabase(settings, dataFolder, embedded);
+    const bool embedded = practice::connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
+    std::unique_ptr<db::Database> db = practice::openPracticeDatabase(settings, dataFolder, embedded);
     if (embedded && !db::tableExistsQuietly(*db, QStringLiteral("tblSetupApplied"))) {
         installPracticeDatabase(*db);
         loadDemoPractice(*db);
@@ -69,7 +69,7 @@ std::unique_ptr<db::Database> openWorkstationPractice(WorkstationSettings &setti
     if (!settings.fileExists()) {
         createWorkstationSettings(*db, settings);
         if (embedded)
-            linkEmbedded(settings);
+            practice::linkEmbedded(settings);
     }
     return db;
 }

@@ -1,4 +1,5 @@
 #include "shell/StartUp.h"
+#include "core/NumberText.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -12,12 +13,13 @@
 #include "platform/Prompter.h"
 #include "shell/Login.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeConnection.h"
+#include "practice/PracticeSettings.h"
 #include "shell/ProgramVersion.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/SiblingPrograms.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/SiblingPrograms.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QDir>
 #include <QTime>
@@ -51,24 +53,24 @@ QUrl downloadUrl(const QString &base, const QString &path, const QTime &time, bo
     return QUrl(address);
 }
 
-StartUp::StartUp(Services &services, QString dataFolder) : m_services(services), m_dataFolder(std::move(dataFolder))
+StartUp::StartUp(practice::Services &services, QString dataFolder) : m_services(services), m_dataFolder(std::move(dataFolder))
 {
 }
 
 bool StartUp::checkDatabaseVersion()
 {
-    WorkstationSettings &ws = m_services.workstation;
+    practice::WorkstationSettings &ws = m_services.workstation;
     if (!ws.hasItem(VersionItem) || leadingNumber(ws.getLocalText(VersionItem)) >= 4.0)
         return true;
-    relinkToServer(ws, m_services.desktop, m_services.prompter, QStringLiteral("Version 4.x Check"));
+    practice::relinkToServer(ws, m_services.desktop, m_services.prompter, QStringLiteral("Version 4.x Check"));
     return false;
 }
 
 bool StartUp::stampVersion()
 {
-    WorkstationSettings &ws = m_services.workstation;
+    practice::WorkstationSettings &ws = m_services.workstation;
     if (!QDir(m_dataFolder).exists() || !ws.fileExists()) {
-        relinkToServer(ws, m_services.desktop, m_services.prompter);
+        practice::relinkToServer(ws, m_services.desktop, m_services.prompter);
         return false;
     }
     if (ws.hasItem(VersionItem))
@@ -78,7 +80,7 @@ bool StartUp::stampVersion()
 
 bool StartUp::checkFeesPresent()
 {
-    if (globalItemExists(m_services.db, QStringLiteral("theFeesVersion")))
+    if (practice::globalItemExists(m_services.db, QStringLiteral("theFeesVersion")))
         return true;
     if (!m_services.prompter.askYesNo(QStringLiteral("New Fees found. Do you wish to install them now?"),
                                       QStringLiteral("Fee Update required")))
@@ -95,7 +97,7 @@ QString StartUp::fetch(const QString &path)
 
 void StartUp::openDownload(const QString &installerItem, const QString &defaultPath)
 {
-    const WorkstationSettings &ws = m_services.workstation;
+    const practice::WorkstationSettings &ws = m_services.workstation;
     const QString base = ws.getLocalText(QString::fromLatin1(DownloadBaseItem));
     const QString set = ws.getLocalText(installerItem);
     const QString path = set.isEmpty() ? defaultPath : set;
@@ -111,7 +113,7 @@ void StartUp::openDownload(const QString &installerItem, const QString &defaultP
 
 bool StartUp::runOnlineChecks()
 {
-    WorkstationSettings &ws = m_services.workstation;
+    practice::WorkstationSettings &ws = m_services.workstation;
     const bool allowed = ws.accessInternet() == 1;
     if (!allowed || ws.getLocalText(QString::fromLatin1(DownloadBaseItem)).isEmpty())
         return true;
@@ -136,8 +138,8 @@ bool StartUp::checkProgramVersion()
 
 bool StartUp::checkFeeVersion()
 {
-    Session &session = m_services.session;
-    session.feesVersion = getGlobalText(m_services.db, QStringLiteral("theFeesVersion"));
+    practice::Session &session = m_services.session;
+    session.feesVersion = practice::getGlobalText(m_services.db, QStringLiteral("theFeesVersion"));
     QString reply = fetch(QStringLiteral("downloads/the_Fee_version2.txt"));
     if (reply.isEmpty())
         return true;
@@ -169,13 +171,13 @@ bool StartUp::checkLink()
     } catch (const db::DbError &e) {
         m_services.log.write(QStringLiteral("link check"), e.message());
     }
-    relinkToServer(m_services.workstation, m_services.desktop, m_services.prompter);
+    practice::relinkToServer(m_services.workstation, m_services.desktop, m_services.prompter);
     return false;
 }
 
 bool StartUp::needsAgreement()
 {
-    WorkstationSettings &ws = m_services.workstation;
+    practice::WorkstationSettings &ws = m_services.workstation;
     if (!ws.hasItem(TermsAgreedItem)) {
         ws.putLocalSetting(TermsAgreedItem, QStringLiteral("Licence agreement accepted on this workstation"), 0);
         return true;
@@ -195,7 +197,7 @@ void StartUp::acceptAgreement()
 
 void StartUp::screenWarning()
 {
-    WorkstationSettings &ws = m_services.workstation;
+    practice::WorkstationSettings &ws = m_services.workstation;
     if (ws.getLocalNumber(VgaWarningItem, 0) != 0)
         return;
     try {
@@ -221,7 +223,7 @@ void StartUp::ensureWorkstationFile()
 void StartUp::prepareConnection()
 {
     db::Database &db = m_services.db;
-    if (!db::tableExists(db, m_services.prompter, QStringLiteral("tblcourseestimatesprint2")))
+    if (!practice::tableExists(db, m_services.prompter, QStringLiteral("tblcourseestimatesprint2")))
         db.exec(u"CREATE TABLE IF NOT EXISTS `tblcourseestimatesprint2` ("
                 u"`TreatmentCode` VARCHAR(10) NULL DEFAULT NULL, `DummyIndex` INT(11) NULL DEFAULT NULL, "
                 u"`Patient Charges` DOUBLE NULL DEFAULT NULL, `Dentist Fee` DOUBLE NULL DEFAULT NULL, "
@@ -233,10 +235,10 @@ void StartUp::prepareConnection()
                 u") COLLATE='latin1_swedish_ci' ENGINE=InnoDB");
     db::dropTemporary(db, db::TempTable::FeeScales);
     db::recreateCurrentPatientSelected(db);
-    m_services.session.currencySymbol = ensureCurrencySymbol(db);
+    m_services.session.currencySymbol = practice::ensureCurrencySymbol(db);
 }
 
-void runExitRoutine(Services &services, bool askAboutMessages)
+void runExitRoutine(practice::Services &services, bool askAboutMessages)
 {
     services.workstation.deleteLocalSetting(QStringLiteral("UserName"));
     try {
@@ -245,7 +247,7 @@ void runExitRoutine(Services &services, bool askAboutMessages)
         // the administrator's, who may be logged in elsewhere).
         if (!services.session.loginName.isEmpty())
             services.db.exec(u"DELETE FROM tblLogManager WHERE `PayRoll_ID` = ?", {services.session.userPayrollId});
-        if (db::tableExists(services.db, services.prompter, QStringLiteral("ApptSync_tbl")))
+        if (practice::tableExists(services.db, services.prompter, QStringLiteral("ApptSync_tbl")))
             services.db.exec(u"DELETE FROM ApptSync_tbl");
     } catch (const std::exception &e) {
         // Nothing stops the way out.

@@ -5,17 +5,17 @@
 
 class QTime;
 
+namespace kest::practice { struct Services; class WorkstationSettings; }
+
 namespace kest::shell {
 
-struct Services;
-class WorkstationSettings;
 
 // The checks of the start-up sequence that run once the practice database is
 // open, in the order the program calls them. A check that answers false has
 // told the user whatever there is to tell and the program ends.
 class StartUp {
 public:
-    StartUp(Services &services, QString dataFolder);
+    StartUp(practice::Services &services, QString dataFolder);
 
     // Step 4: a workstation linked by a program older than 4.0 must be relinked.
     bool checkDatabaseVersion();
@@ -47,7 +47,7 @@ private:
     bool checkProgramVersion();
     bool checkFeeVersion();
 
-    Services &m_services;
+    practice::Services &m_services;
     QString m_dataFolder;
 };
 
@@ -55,7 +55,7 @@ private:
 // session ending): this workstation and its user leave the shared log. Unread
 // popup messages are kept unless the user, asked, says otherwise. The caller
 // then closes the connection and ends the program.
-void runExitRoutine(Services &services, bool askAboutMessages = true);
+void runExitRoutine(practice::Services &services, bool askAboutMessages = true);
 
 // The vendor's download server this workstation checks for updates; empty: none.
 inline constexpr const char *DownloadBaseItem = "DownloadBase";

@@ -1,6 +1,6 @@
 #include "chart/ChartIndex.h"
 #include "db/DbError.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 

@@ -15,7 +15,7 @@ class ChartingTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ChartFixture> m_fx;
 
-    const shell::Services &services() { return m_fx->services->services; }
+    const practice::Services &services() { return m_fx->services->services; }
 
     ChartState stateOn(int course)
     {

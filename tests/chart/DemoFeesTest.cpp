@@ -2,7 +2,7 @@
 #include "chart/FeeScales.h"
 #include "db/Schema.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 #include "FeeFixture.h"
@@ -80,7 +80,7 @@ private slots:
                                             {code})
                              > 0,
                          qPrintable(code + QStringLiteral(" missing from ") + QLatin1String(table)));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")),
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("theFeesVersion")),
                  QStringLiteral("%1 (demo values)").arg(*db().scalar(u"SELECT YEAR(CURDATE())")));
     }
 

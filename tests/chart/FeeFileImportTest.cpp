@@ -2,7 +2,7 @@
 #include "chart/FeeLookup.h"
 #include "chart/FeeScales.h"
 #include "db/Schema.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 #include "FeeFixture.h"
@@ -78,8 +78,8 @@ private slots:
         QVERIFY(rows.row(1).isNull(u"DentistMax") || rows.row(1).money(u"DentistMax").isZero());
         QCOMPARE(rows.row(2).integer(u"RPA"), qint64(-1));
         QCOMPARE(result.feesVersion, QStringLiteral("2025"));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("2025"));
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("theFeesVersion")), qint64(1));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("2025"));
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("theFeesVersion")), qint64(1));
     }
 
     void theInstalledYearPricesCourses()
@@ -151,7 +151,7 @@ private slots:
 
     void everyBadRowIsReported()
     {
-        const QString versionBefore = shell::getGlobalText(db(), QStringLiteral("theFeesVersion"));
+        const QString versionBefore = practice::getGlobalText(db(), QStringLiteral("theFeesVersion"));
         const FeeImportResult result = importFeeYear(
             db(), write(QStringLiteral("bad.csv"), "Code,Type,Dentist Fee,Cat Code\n0101,0,x,A\n0111,0,1,A\n0121,0,1,99\n"),
             2027, false);
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(result.errors.at(0).contains(QStringLiteral("bad.csv:2: \"Dentist Fee\"")));
         QVERIFY(result.errors.at(1).contains(QStringLiteral("bad.csv:4: \"Cat Code\"")));
         QVERIFY(!db::tableExistsQuietly(db(), QStringLiteral("FeeScales2027")));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")), versionBefore);
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("theFeesVersion")), versionBefore);
     }
 
     void aFailureWhileInstallingLeavesTheOldYear()

@@ -21,7 +21,7 @@ class FeeScalesTest : public QObject {
     std::unique_ptr<TestDatabase> m_test;
     std::unique_ptr<TestServices> m_services;
     db::Database &db() { return m_test->db(); }
-    const shell::Services &services() { return m_services->services; }
+    const practice::Services &services() { return m_services->services; }
 
 private slots:
     void init()

@@ -32,7 +32,7 @@ struct ItemsFixture {
     }
 
     db::Database &db() { return database->db(); }
-    const shell::Services &services() { return env->services; }
+    const practice::Services &services() { return env->services; }
 
     int addPatientWithCourse(int patient, const QDate &born)
     {

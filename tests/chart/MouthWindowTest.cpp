@@ -9,7 +9,7 @@
 #include "chart/ui/TreatmentCodeListWindow.h"
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -51,7 +51,7 @@ class MouthWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_test;
     std::unique_ptr<TestServices> m_env;
-    shell::ModuleRegistry m_modules;
+    practice::ModuleRegistry m_modules;
     std::unique_ptr<MouthWindow> m_window;
     claims::ClaimForm m_form;
     int m_course = 0;

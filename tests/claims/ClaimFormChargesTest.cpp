@@ -2,7 +2,7 @@
 #include "WindowLookup.h"
 #include "claims/Courses.h"
 #include "claims/ui/ClaimFormWindow.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -48,7 +48,7 @@ private slots:
     void savingTheExemptionsSetsTheCodeAndClearsTheCharge()
     {
         test::ChargesFixture f;
-        shell::ModuleRegistry modules;
+        practice::ModuleRegistry modules;
         f.addPatient(100, QStringLiteral("Okafor"));
         f.db().exec(u"UPDATE `Employee Data` SET Sex = 'M' WHERE `Payroll ID` = 100");
         const int formId = f.openForm(100).id();
@@ -75,7 +75,7 @@ private slots:
     void aPartialRemissionAmountIsTypedBesideItsTick()
     {
         test::ChargesFixture f;
-        shell::ModuleRegistry modules;
+        practice::ModuleRegistry modules;
         f.addPatient(100, QStringLiteral("Okafor"));
         const int formId = f.openForm(100).id();
         f.db().exec(u"UPDATE `FP17B Header` SET `Patient Charges` = 65 WHERE id = ?", {formId});
@@ -102,7 +102,7 @@ private slots:
     void theCourseChargesAreShownWithTheirWarnings()
     {
         test::ChargesFixture f;
-        shell::ModuleRegistry modules;
+        practice::ModuleRegistry modules;
         ClaimForm form;
         bandedCourse(f, form);
         f.services->session.bandedCharging = false;

@@ -6,7 +6,7 @@
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
 #include "claims/ui/DateField.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ using kest::test::child;
 class ClaimFormWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ClaimsFixture> f;
-    shell::ModuleRegistry modules;
+    practice::ModuleRegistry modules;
 
     std::unique_ptr<ClaimFormWindow> openWindow(int patient = 100)
     {

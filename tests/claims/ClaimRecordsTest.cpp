@@ -2,7 +2,7 @@
 #include "claims/ClaimFormColumns.h"
 #include "claims/ClaimRecords.h"
 #include "claims/Courses.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

@@ -122,14 +122,12 @@ private slots:
 
     void tableAndColumnChecksIgnoreCase()
     {
-        test::ScriptedPrompter prompter;
-        QVERIFY(db::tableExists(db(), prompter, QStringLiteral("some people")));
-        QVERIFY(db::tableExists(db(), prompter, QStringLiteral("SOME PEOPLE")));
-        QVERIFY(!db::tableExists(db(), prompter, QStringLiteral("tblsundryhdr")));
+        QVERIFY(db::tableExistsQuietly(db(), QStringLiteral("some people")));
+        QVERIFY(db::tableExistsQuietly(db(), QStringLiteral("SOME PEOPLE")));
+        QVERIFY(!db::tableExistsQuietly(db(), QStringLiteral("tblsundryhdr")));
         QVERIFY(db::columnExists(db(), QStringLiteral("Some People"), QStringLiteral("surname")));
         QVERIFY(!db::columnExists(db(), QStringLiteral("Some People"), QStringLiteral("nino")));
         QVERIFY(!db::columnExists(db(), QStringLiteral("No Such Table"), QStringLiteral("id")));
-        QVERIFY(prompter.shown().empty());
     }
 
     void identifiersAreQuotedOrRefused()

@@ -11,7 +11,7 @@ class ContactDetailsTest : public QObject {
     std::unique_ptr<test::PeopleFixture> m_fixture;
     test::PeopleFixture &f() { return *m_fixture; }
     db::Database &db() { return f().db(); }
-    shell::Services &services() { return f().services.services; }
+    practice::Services &services() { return f().services.services; }
 
     int firstOf(people::ContactPickList list) { return people::contactPickList(db(), list).front().id; }
 

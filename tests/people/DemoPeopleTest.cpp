@@ -2,7 +2,7 @@
 #include "people/People.h"
 #include "people/PreviousAddress.h"
 #include "people/PreviousDentist.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 

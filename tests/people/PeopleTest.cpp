@@ -1,5 +1,5 @@
 #include "people/People.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
 
@@ -23,7 +23,7 @@ private slots:
     {
         QCOMPARE(people::nextPayrollId(db()), 100);
         QCOMPARE(people::nextPayrollId(db()), 101);
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("PatNo")), qint64(102));
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("PatNo")), qint64(102));
     }
 
     void practitionersNeedADentistAndPatNoOfThree_data()

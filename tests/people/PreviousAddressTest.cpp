@@ -11,7 +11,7 @@ class PreviousAddressTest : public QObject {
     std::unique_ptr<test::PeopleFixture> m_fixture;
     test::PeopleFixture &f() { return *m_fixture; }
     db::Database &db() { return f().db(); }
-    shell::Services &services() { return f().services.services; }
+    practice::Services &services() { return f().services.services; }
 
     static people::PreviousAddress anAddress()
     {

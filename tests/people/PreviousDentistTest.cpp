@@ -12,7 +12,7 @@ class PreviousDentistTest : public QObject {
     std::unique_ptr<test::PeopleFixture> m_fixture;
     test::PeopleFixture &f() { return *m_fixture; }
     db::Database &db() { return f().db(); }
-    shell::Services &services() { return f().services.services; }
+    practice::Services &services() { return f().services.services; }
 
     static people::PreviousDentist aDentist()
     {

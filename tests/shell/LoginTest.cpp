@@ -1,7 +1,7 @@
 #include "db/Schema.h"
 #include "shell/Login.h"
-#include "shell/Passwords.h"
-#include "shell/PracticeSettings.h"
+#include "practice/Passwords.h"
+#include "practice/PracticeSettings.h"
 #include "ShellFixture.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
@@ -33,7 +33,7 @@ private slots:
         test::arrangeClaimTables(db());
         // A stored name with spaces around it and a password set with a trailing space.
         db().exec(u"INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) VALUES (?, ?, NULL, 6, 0)",
-                  {QStringLiteral("  manager "), shell::storedPasswordHash(QStringLiteral("Pryce "))});
+                  {QStringLiteral("  manager "), practice::storedPasswordHash(QStringLiteral("Pryce "))});
     }
     void init() { m_env = std::make_unique<TestServices>(db()); }
     void cleanup()
@@ -123,8 +123,8 @@ private slots:
         QFile blocker(m_env->folder.filePath(QStringLiteral("not-a-folder")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        shell::WorkstationSettings unwritable(blocker.fileName() + QStringLiteral("/kestsysconfig.json"));
-        shell::Services services{db(), unwritable, m_env->prompter, m_env->clock, m_env->desktop,
+        practice::WorkstationSettings unwritable(blocker.fileName() + QStringLiteral("/kestsysconfig.json"));
+        practice::Services services{db(), unwritable, m_env->prompter, m_env->clock, m_env->desktop,
                                  m_env->http, m_env->system, m_env->log, m_env->session};
         QCOMPARE(shell::logIn(services, payrollId, name, password), LoginResult::NotRecorded);
         QCOMPARE(m_env->prompter.shown().size(), size_t(1));
@@ -215,8 +215,8 @@ private slots:
                  std::optional<QString>(QStringLiteral("Dawn  O'Sullivan|Main Menu|3")));
         QCOMPARE(db().scalar(u"SELECT CONCAT(Name, '|', AccessLevel) FROM tblLogManager WHERE Payroll_ID = -1"),
                  std::optional<QString>(QStringLiteral("SURGERY-1|5")));
-        QVERIFY(shell::globalItemExists(db(), QStringLiteral("receiptBasic")));
-        QVERIFY(shell::globalItemExists(db(), QStringLiteral("ClinicalNotesRTF")));
+        QVERIFY(practice::globalItemExists(db(), QStringLiteral("receiptBasic")));
+        QVERIFY(practice::globalItemExists(db(), QStringLiteral("ClinicalNotesRTF")));
         QVERIFY(shell::userAlreadyLoggedOn(db(), 5));
     }
 
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(change("dentist", "  ", "  "), shell::PasswordChange::EmptyNewPassword);
         QCOMPARE(change("dentist", "n3w pass", "n3w pas"), shell::PasswordChange::NewPasswordsDiffer);
         QCOMPARE(change("dentist", "n3w pass ", "n3w pass "), shell::PasswordChange::Changed);
-        QVERIFY(shell::isPasswordHash(*db().scalar(u"SELECT Password FROM Person WHERE Name = 'dentist'")));
+        QVERIFY(practice::isPasswordHash(*db().scalar(u"SELECT Password FROM Person WHERE Name = 'dentist'")));
         db().exec(u"DELETE FROM tblLogManager"); // logged out
         QCOMPARE(shell::logIn(m_env->services, 2, QStringLiteral("dentist"), QStringLiteral("n3w pass")), LoginResult::LoggedIn);
         db().exec(u"DELETE FROM tblLogManager");

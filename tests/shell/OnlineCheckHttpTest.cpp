@@ -74,8 +74,8 @@ class OnlineCheckHttpTest : public QObject {
     bool runChecks(const QString &base)
     {
         m_env->workstation.putLocalSetting(QStringLiteral("DownloadBase"), base, 0);
-        shell::Services services = m_env->services;
-        shell::Services overHttp{services.db, services.workstation, services.prompter, services.clock,
+        practice::Services services = m_env->services;
+        practice::Services overHttp{services.db, services.workstation, services.prompter, services.clock,
                                  services.desktop, m_http, services.system, services.log, services.session};
         shell::StartUp startUp(overHttp, m_env->folder.path());
         return startUp.runOnlineChecks();

@@ -1,6 +1,6 @@
-#include "shell/DataFolder.h"
-#include "shell/PracticeConnection.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/DataFolder.h"
+#include "practice/PracticeConnection.h"
+#include "practice/WorkstationSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -17,26 +17,26 @@ private slots:
     void unlinkedWorkstationUsesTheEmbeddedDatabase()
     {
         QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
-        const db::ConnectionOptions options = shell::connectionOptions(settings, folder.path());
+        practice::WorkstationSettings settings(practice::workstationSettingsPath(folder.path()));
+        const db::ConnectionOptions options = practice::connectionOptions(settings, folder.path());
         QCOMPARE(options.mode, db::ConnectionOptions::Mode::Embedded);
-        QCOMPARE(options.dataDir, shell::embeddedDatabaseFolder(folder.path()));
+        QCOMPARE(options.dataDir, practice::embeddedDatabaseFolder(folder.path()));
     }
 
     void serverLinkIsReadBackAndItsPasswordKeptPrivately()
     {
         QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
-        shell::ServerLink link;
+        practice::WorkstationSettings settings(practice::workstationSettingsPath(folder.path()));
+        practice::ServerLink link;
         link.host = QStringLiteral("surgery-server");
         link.port = 3307;
         link.database = QStringLiteral("practice");
         link.user = QStringLiteral("kest");
         link.password = QStringLiteral("s3cret'\"");
         link.tls = true;
-        QVERIFY(shell::linkServer(settings, folder.path(), link));
+        QVERIFY(practice::linkServer(settings, folder.path(), link));
 
-        const db::ConnectionOptions options = shell::connectionOptions(settings, folder.path());
+        const db::ConnectionOptions options = practice::connectionOptions(settings, folder.path());
         QCOMPARE(options.mode, db::ConnectionOptions::Mode::Server);
         QCOMPARE(options.host, link.host);
         QCOMPARE(options.port, 3307u);
@@ -48,7 +48,7 @@ private slots:
         QFile settingsFile(settings.path());
         QVERIFY(settingsFile.open(QIODevice::ReadOnly));
         QVERIFY(!settingsFile.readAll().contains("s3cret"));
-        QCOMPARE(QFile::permissions(shell::serverPasswordPath(folder.path())) & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(practice::serverPasswordPath(folder.path())) & 0x0077, QFileDevice::Permissions());
     }
 
     void serverLinkReachesTheTestServer()
@@ -57,28 +57,28 @@ private slots:
             QSKIP("runs in the server suite");
         test::TestDatabase practice;
         QTemporaryDir folder;
-        shell::WorkstationSettings settings(shell::workstationSettingsPath(folder.path()));
+        practice::WorkstationSettings settings(practice::workstationSettingsPath(folder.path()));
         const db::ConnectionOptions server = test::TestDatabase::baseOptions();
-        shell::ServerLink link;
+        practice::ServerLink link;
         link.host = QStringLiteral("localhost");
         link.socket = server.socket;
         link.database = practice.name();
         link.user = server.user;
         link.password = server.password;
-        QVERIFY(shell::linkServer(settings, folder.path(), link));
-        auto db = shell::openPracticeDatabase(settings, folder.path());
+        QVERIFY(practice::linkServer(settings, folder.path(), link));
+        auto db = practice::openPracticeDatabase(settings, folder.path());
         QVERIFY(!db->isEmbedded());
         QCOMPARE(db->scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'PatNo'"), qint64(1));
 
         // What kest-admin link reports: the server, its case setting, whether the practice is there yet.
-        shell::ServerFacts facts = shell::describeServer(settings, folder.path());
+        practice::ServerFacts facts = practice::describeServer(settings, folder.path());
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+")).match(facts.version).hasMatch(),
                  qPrintable(facts.version));
         QCOMPARE(facts.lowerCaseTableNames, qEnvironmentVariableIntValue("KEST_TEST_LOWER_CASE_TABLE_NAMES"));
         QVERIFY(facts.databaseExists);
         link.database = QStringLiteral("kest_not_made_yet");
-        QVERIFY(shell::linkServer(settings, folder.path(), link));
-        facts = shell::describeServer(settings, folder.path());
+        QVERIFY(practice::linkServer(settings, folder.path(), link));
+        facts = practice::describeServer(settings, folder.path());
         QVERIFY(!facts.databaseExists);
     }
 };

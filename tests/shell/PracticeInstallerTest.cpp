@@ -1,7 +1,7 @@
-#include "shell/Passwords.h"
+#include "practice/Passwords.h"
 #include "shell/PracticeInstaller.h"
-#include "shell/PracticeSettings.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/PracticeSettings.h"
+#include "practice/WorkstationSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -40,7 +40,7 @@ private slots:
         // past every row the later demo files took from it.
         QCOMPARE(db.scalarInteger(u"SELECT MIN(`Payroll ID`) FROM `Employee Data` WHERE Type = 'Patient'"), qint64(100));
         QCOMPARE(db.scalarInteger(u"SELECT MAX(`Payroll ID`) FROM `Employee Data` WHERE Type = 'Patient'"), qint64(299));
-        QVERIFY(shell::getGlobalNumber(db, QStringLiteral("PatNo"))
+        QVERIFY(practice::getGlobalNumber(db, QStringLiteral("PatNo"))
                 > db.scalarInteger(u"SELECT MAX(`Payroll ID`) FROM `Employee Data`"));
     }
 
@@ -50,17 +50,17 @@ private slots:
         const db::ResultSet accounts = db.query(u"SELECT `Name`, `Password` FROM `Person` ORDER BY id");
         QVERIFY(accounts.rowCount() >= 2);
         for (const db::Row row : accounts) {
-            QVERIFY(shell::isPasswordHash(row.text(u"Password")));
+            QVERIFY(practice::isPasswordHash(row.text(u"Password")));
             QVERIFY(row.text(u"Password") != row.text(u"Name"));
         }
-        QVERIFY(shell::verifyPassword(accounts.first().text(u"Password"), QStringLiteral("admin")));
-        QVERIFY(!shell::verifyPassword(accounts.first().text(u"Password"), QStringLiteral("Admin")));
+        QVERIFY(practice::verifyPassword(accounts.first().text(u"Password"), QStringLiteral("admin")));
+        QVERIFY(!practice::verifyPassword(accounts.first().text(u"Password"), QStringLiteral("Admin")));
     }
 
     void workstationSettingsComeFromTheTemplate()
     {
         QTemporaryDir dir;
-        shell::WorkstationSettings settings(dir.filePath(QStringLiteral("kestsysconfig.json")));
+        practice::WorkstationSettings settings(dir.filePath(QStringLiteral("kestsysconfig.json")));
         QVERIFY(shell::createWorkstationSettings(m_demo->db(), settings));
         QCOMPARE(settings.getLocalText(QStringLiteral("Version")), QStringLiteral("5.60"));
         QCOMPARE(settings.getLocalNumber(QStringLiteral("SubmissionOnlyFlg"), 0), qint64(1));
@@ -69,7 +69,7 @@ private slots:
     void oNeilIsStoredAndFound()
     {
         db::Database &db = m_demo->db();
-        const qint64 id = shell::nextGlobalCounter(db, QStringLiteral("PatNo"));
+        const qint64 id = practice::nextGlobalCounter(db, QStringLiteral("PatNo"));
         db.exec(u"INSERT INTO `Employee Data` (`Payroll ID`, Type, Forenames, Surname) VALUES (?, 'Patient', ?, ?)",
                 {id, QStringLiteral("Siobhán"), QStringLiteral("O'Neil")});
         const db::ResultSet found = db.query(u"SELECT `Payroll ID`, Forenames FROM `Employee Data` "

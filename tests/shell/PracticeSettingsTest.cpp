@@ -1,4 +1,4 @@
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -20,12 +20,12 @@ private slots:
 
     void readsItemsWithDefaults()
     {
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("FeeMonth")), qint64(4));
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("NoSuchItem")), qint64(0));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("NoSuchItem")), QString());
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("FeeMonth")), qint64(4));
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("NoSuchItem")), qint64(0));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("NoSuchItem")), QString());
         db().exec(u"INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue) VALUES ('nulls', NULL, NULL)");
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("nulls")), qint64(0));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("nulls")), QString());
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("nulls")), qint64(0));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("nulls")), QString());
     }
 
     void listsComeInNumberOrder()
@@ -33,7 +33,7 @@ private slots:
         db().exec(u"DELETE FROM tblGlobalSysConfig WHERE Item = 'tiprevis'");
         db().exec(u"INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue) VALUES "
                   u"('tiprevis', 'Third', 3), ('tiprevis', 'First', 1), ('tiprevis', 'Second', 2)");
-        const auto list = shell::getGlobalList(db(), QStringLiteral("tiprevis"));
+        const auto list = practice::getGlobalList(db(), QStringLiteral("tiprevis"));
         QCOMPARE(list.size(), size_t(3));
         QCOMPARE(list[0].text, QStringLiteral("First"));
         QCOMPARE(list[2].number, qint64(3));
@@ -41,39 +41,39 @@ private slots:
 
     void ensuredItemsAreAddedOnceWithTheirDefaults()
     {
-        QCOMPARE(shell::ensureGlobalItem(db(), shell::EnsuredItem::AutoClinicalUpdate), qint64(1));
+        QCOMPARE(practice::ensureGlobalItem(db(), practice::EnsuredItem::AutoClinicalUpdate), qint64(1));
         db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 0 WHERE Item = 'isAutoClinicalUpdate'");
-        QCOMPARE(shell::ensureGlobalItem(db(), shell::EnsuredItem::AutoClinicalUpdate), qint64(0));
+        QCOMPARE(practice::ensureGlobalItem(db(), practice::EnsuredItem::AutoClinicalUpdate), qint64(0));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'isAutoClinicalUpdate'"),
                  qint64(1));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("insuranceflg")), QString());
-        shell::ensureGlobalItem(db(), shell::EnsuredItem::InsuranceFlag);
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("insuranceflg")), QStringLiteral("Insurance claims"));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("insuranceflg")), QString());
+        practice::ensureGlobalItem(db(), practice::EnsuredItem::InsuranceFlag);
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("insuranceflg")), QStringLiteral("Insurance claims"));
     }
 
     void currencySymbolDefaultsToPound()
     {
         db().exec(u"DELETE FROM tblGlobalSysConfig WHERE Item = 'CurrencySymbol'");
-        QCOMPARE(shell::ensureCurrencySymbol(db()), QString::fromUtf8("£"));
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("CurrencySymbol")), qint64(44));
+        QCOMPARE(practice::ensureCurrencySymbol(db()), QString::fromUtf8("£"));
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("CurrencySymbol")), qint64(44));
         db().exec(u"UPDATE tblGlobalSysConfig SET TextValue = NULL WHERE Item = 'CurrencySymbol'");
-        QCOMPARE(shell::ensureCurrencySymbol(db()), QString::fromUtf8("£"));
+        QCOMPARE(practice::ensureCurrencySymbol(db()), QString::fromUtf8("£"));
         db().exec(u"UPDATE tblGlobalSysConfig SET TextValue = '€' WHERE Item = 'CurrencySymbol'");
-        QCOMPARE(shell::ensureCurrencySymbol(db()), QString::fromUtf8("€"));
+        QCOMPARE(practice::ensureCurrencySymbol(db()), QString::fromUtf8("€"));
     }
 
     void countersHandOutTheValueEachItemPromises()
     {
         db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 41 WHERE Item IN ('PatNo', 'CourseTreatmentInvoiceNo')");
-        QCOMPARE(shell::nextGlobalCounter(db(), QStringLiteral("PatNo")), qint64(41));
-        QCOMPARE(shell::nextGlobalCounter(db(), QStringLiteral("PatNo")), qint64(42));
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("PatNo")), qint64(43));
-        QCOMPARE(shell::nextGlobalCounter(db(), QStringLiteral("CourseTreatmentInvoiceNo")), qint64(42));
+        QCOMPARE(practice::nextGlobalCounter(db(), QStringLiteral("PatNo")), qint64(41));
+        QCOMPARE(practice::nextGlobalCounter(db(), QStringLiteral("PatNo")), qint64(42));
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("PatNo")), qint64(43));
+        QCOMPARE(practice::nextGlobalCounter(db(), QStringLiteral("CourseTreatmentInvoiceNo")), qint64(42));
     }
 
     void missingCounterGivesZeroAndWritesNothing()
     {
-        QCOMPARE(shell::nextGlobalCounter(db(), QStringLiteral("NoSuchCounter")), qint64(0));
+        QCOMPARE(practice::nextGlobalCounter(db(), QStringLiteral("NoSuchCounter")), qint64(0));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'NoSuchCounter'"), qint64(0));
     }
 
@@ -86,7 +86,7 @@ private slots:
         auto take = [](db::Database *db, std::vector<qint64> *out) {
             db::DatabaseThread thread;
             for (int i = 0; i < PerConnection; ++i)
-                out->push_back(shell::nextGlobalCounter(*db, QStringLiteral("ClaimNo")));
+                out->push_back(practice::nextGlobalCounter(*db, QStringLiteral("ClaimNo")));
         };
         std::thread t1(take, first.get(), &a), t2(take, second.get(), &b);
         t1.join();

@@ -1,10 +1,10 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "shell/InstanceLock.h"
+#include "practice/Services.h"
 #include "shell/SchemaMigrations.h"
-#include "shell/Services.h"
 #include "shell/ui/LoginWindow.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
 #include "shell/ui/SwitchboardWindow.h"
 #include "ShellFixture.h"
@@ -32,12 +32,12 @@ class StartUpFlowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_practice;
     std::unique_ptr<TestServices> m_env;
-    shell::ModuleRegistry m_modules;
+    practice::ModuleRegistry m_modules;
     std::unique_ptr<shell::StartUpFlow> m_flow;
     int m_connections = 0;
 
     db::Database &db() { return m_practice->db(); }
-    shell::WorkstationSettings &ws() { return m_env->workstation; }
+    practice::WorkstationSettings &ws() { return m_env->workstation; }
     QString folder() const { return m_env->folder.path(); }
     QStringList filesInFolder() const
     {
@@ -57,7 +57,7 @@ class StartUpFlowTest : public QObject {
     void makeFlow(shell::StartUpFlow::Connector connect = {})
     {
         if (!connect)
-            connect = [this](const shell::WorkstationSettings &, const QString &) {
+            connect = [this](const practice::WorkstationSettings &, const QString &) {
                 ++m_connections;
                 return m_practice->connectAgain();
             };
@@ -146,7 +146,7 @@ private slots:
         linkedWorkstation();
         TestDatabase empty(TestDatabase::Content::Empty);
         const QStringList before = filesInFolder();
-        makeFlow([&](const shell::WorkstationSettings &, const QString &) { return empty.connectAgain(); });
+        makeFlow([&](const practice::WorkstationSettings &, const QString &) { return empty.connectAgain(); });
         QVERIFY(!m_flow->start());
         verifyRelinkAsked();
         QCOMPARE(empty.db().scalarInteger(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
@@ -160,7 +160,7 @@ private slots:
     void aConnectionThatFailsStops()
     {
         linkedWorkstation();
-        makeFlow([](const shell::WorkstationSettings &, const QString &) -> std::unique_ptr<db::Database> {
+        makeFlow([](const practice::WorkstationSettings &, const QString &) -> std::unique_ptr<db::Database> {
             throw db::DbError(QStringLiteral("Cannot connect to the practice database: Unknown database 'kest'"), 1049);
         });
         QVERIFY(!m_flow->start());
@@ -288,7 +288,7 @@ private slots:
     {
         linkedWorkstation();
         std::optional<platform::Answer> answer;
-        m_modules.add(QStringLiteral("FP17B Header"), [&](shell::Services &services, QWidget *, const shell::ModuleRequest &) {
+        m_modules.add(QStringLiteral("FP17B Header"), [&](practice::Services &services, QWidget *, const practice::ModuleRequest &) {
             QEventLoop questionBox;
             QTimer::singleShot(0, m_flow.get(), [&] { m_flow->endSession(QStringLiteral("SIGTERM")); });
             questionBox.exec();

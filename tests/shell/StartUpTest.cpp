@@ -1,5 +1,5 @@
 #include "db/Schema.h"
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 #include "shell/StartUp.h"
 #include "ShellFixture.h"
 #include "support/TestDatabase.h"
@@ -19,7 +19,7 @@ class StartUpTest : public QObject {
     std::unique_ptr<shell::StartUp> m_startUp;
 
     db::Database &db() { return m_test->db(); }
-    shell::WorkstationSettings &ws() { return m_env->workstation; }
+    practice::WorkstationSettings &ws() { return m_env->workstation; }
     void put(const char *item, const QString &text, std::optional<qint64> number = 0)
     {
         QVERIFY(ws().putLocalSetting(QString::fromLatin1(item), text, number));
@@ -163,11 +163,11 @@ private slots:
         m_env->prompter.answerNo().answerYes();
         QVERIFY(m_startUp->runOnlineChecks());
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Kest Dental Fees Version 6.1"));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("5.5"));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("5.5"));
         QVERIFY(!m_startUp->runOnlineChecks());
         QCOMPARE(m_env->session.feesVersion, QStringLiteral("6.1 "));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'theFeesVersion'"), qint64(1));
-        QCOMPARE(shell::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("6.1 "));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("theFeesVersion")), QStringLiteral("6.1 "));
         QCOMPARE(m_env->desktop.opened, QStringList{QStringLiteral("https://downloads.example/downloads/feescale.exe#?103000")});
     }
 
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(db::columnExists(db(), QStringLiteral("tblcourseestimatesprint2"), QStringLiteral("Patient Charges")));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM tblcurrentpatientselected"), qint64(0));
         QCOMPARE(m_env->session.currencySymbol, QString::fromUtf8("£"));
-        QCOMPARE(shell::getGlobalNumber(db(), QStringLiteral("CurrencySymbol")), qint64(44));
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("CurrencySymbol")), qint64(44));
     }
 
     void exitRoutineLeavesTheSharedLog()

@@ -1,6 +1,6 @@
 #include "db/DbError.h"
 #include "db/TempTables.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/SwitchboardWindow.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
@@ -18,8 +18,8 @@ class SwitchboardWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_test;
     std::unique_ptr<TestServices> m_env;
-    shell::ModuleRegistry m_modules;
-    std::vector<shell::ModuleRequest> m_opened;
+    practice::ModuleRegistry m_modules;
+    std::vector<practice::ModuleRequest> m_opened;
     std::unique_ptr<shell::SwitchboardWindow> m_window;
 
     QPushButton *button(int n) { return m_window->findChild<QPushButton *>(QStringLiteral("Option%1").arg(n)); }
@@ -30,7 +30,7 @@ private slots:
     void initTestCase()
     {
         m_test = std::make_unique<TestDatabase>(TestDatabase::Content::Demo);
-        m_modules.add(QStringLiteral("frmSearch"), [this](shell::Services &, QWidget *parent, const shell::ModuleRequest &r) {
+        m_modules.add(QStringLiteral("frmSearch"), [this](practice::Services &, QWidget *parent, const practice::ModuleRequest &r) {
             QVERIFY(parent);
             m_opened.push_back(r);
         });

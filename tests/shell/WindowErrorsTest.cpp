@@ -1,5 +1,5 @@
 #include "db/DbError.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/ui/DatabaseErrors.h"
 #include "shell/ui/GuardedApplication.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, told);
-        shell::guarded(m_env->services, QStringLiteral("claim form"), [&] { throwKind(kind); });
+        practice::guarded(m_env->services, QStringLiteral("claim form"), [&] { throwKind(kind); });
         QCOMPARE(m_env->prompter.texts(), QStringList{told});
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Kest Dental"));
         QVERIFY(m_env->logText().contains(QStringLiteral("claim form\t") + told));
@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, told);
         static_cast<shell::GuardedApplication *>(qApp)->setReporter(
-            [&](const QString &where) { shell::reportCaught(m_env->log, m_env->prompter, where); });
+            [&](const QString &where) { practice::reportCaught(m_env->log, m_env->prompter, where); });
         QPushButton button(QStringLiteral("Process"));
         int clicks = 0;
         connect(&button, &QPushButton::clicked, this, [&] {

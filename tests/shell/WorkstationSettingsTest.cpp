@@ -1,4 +1,4 @@
-#include "shell/WorkstationSettings.h"
+#include "practice/WorkstationSettings.h"
 #include "support/FakePlatform.h"
 #include "support/TestRegistry.h"
 
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using kest::shell::WorkstationSettings;
+using kest::practice::WorkstationSettings;
 
 class WorkstationSettingsTest : public QObject {
     Q_OBJECT

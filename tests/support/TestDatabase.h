@@ -2,9 +2,9 @@
 
 #include "db/Database.h"
 #include "db/DiagnosticLog.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/WorkstationSettings.h"
 #include "support/FakePlatform.h"
 
 #include <QTemporaryDir>
@@ -40,15 +40,15 @@ struct TestServices {
     explicit TestServices(db::Database &database);
 
     QTemporaryDir folder;
-    shell::WorkstationSettings workstation;
+    practice::WorkstationSettings workstation;
     ScriptedPrompter prompter;
     FixedClock clock;
     FakeDesktop desktop;
     FakeHttp http;
     FakeSystemInfo system;
     db::DiagnosticLog log;
-    shell::Session session;
-    shell::Services services;
+    practice::Session session;
+    practice::Services services;
 
     QString logText() const;
 };

@@ -3,8 +3,8 @@
 #include "chart/ApprovalCharting.h"
 #include "chart/ChartCourse.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -15,7 +15,7 @@
 
 namespace kest::chart {
 
-ApprovalChartingWindow::ApprovalChartingWindow(shell::Services &services, int course, const QString &tooth,
+ApprovalChartingWindow::ApprovalChartingWindow(practice::Services &services, int course, const QString &tooth,
                                                QWidget *parent)
     : QDialog(parent), m_services(services), m_course(course)
 {
@@ -46,7 +46,7 @@ ApprovalChartingWindow::ApprovalChartingWindow(shell::Services &services, int co
     m_rules = new QListWidget(this);
     m_rules->setObjectName(QStringLiteral("Rules"));
     m_rules->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    shell::guarded(m_services, QStringLiteral("approval charting"), [&] {
+    practice::guarded(m_services, QStringLiteral("approval charting"), [&] {
         for (const DependencyRule &rule : dependencyRules(m_services.db))
             m_rules->addItem(rule.code + QStringLiteral("  ") + rule.description);
     });
@@ -84,21 +84,21 @@ void ApprovalChartingWindow::applyRules(const std::vector<int> &places)
         m_services.prompter.inform(QStringLiteral("Please select a Tooth first"));
         return;
     }
-    shell::guarded(m_services, QStringLiteral("approval charting"),
+    practice::guarded(m_services, QStringLiteral("approval charting"),
                    [&] { setApprovalNotation(m_services.db, m_course, m_tooth, approvalNotation(places)); });
     refresh();
 }
 
 void ApprovalChartingWindow::removeAll()
 {
-    shell::guarded(m_services, QStringLiteral("approval charting"), [&] { removeAllApprovals(m_services.db, m_course); });
+    practice::guarded(m_services, QStringLiteral("approval charting"), [&] { removeAllApprovals(m_services.db, m_course); });
     refresh();
 }
 
 void ApprovalChartingWindow::refresh()
 {
     std::map<QString, QString> chart;
-    shell::guarded(m_services, QStringLiteral("approval charting"), [&] { chart = approvalChart(m_services.db, m_course); });
+    practice::guarded(m_services, QStringLiteral("approval charting"), [&] { chart = approvalChart(m_services.db, m_course); });
     for (auto &[tooth, button] : m_teeth) {
         const auto found = chart.find(tooth);
         button->setText(found == chart.end() ? tooth : tooth + QLatin1Char('\n') + found->second);

@@ -6,7 +6,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -15,7 +15,7 @@ namespace kest::chart {
 class ApprovalChartingWindow : public QDialog {
     Q_OBJECT
 public:
-    ApprovalChartingWindow(shell::Services &services, int course, const QString &tooth, QWidget *parent = nullptr);
+    ApprovalChartingWindow(practice::Services &services, int course, const QString &tooth, QWidget *parent = nullptr);
 
     void selectTooth(const QString &tooth);
     // Writes the chosen rules (by their places in the list) on the selected tooth.
@@ -25,7 +25,7 @@ public:
 private:
     void refresh();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_course;
     QString m_tooth;
     std::map<QString, QPushButton *> m_teeth;

@@ -4,8 +4,8 @@
 #include "chart/TreatmentItems.h"
 #include "chart/ui/ItemTable.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -17,7 +17,7 @@
 
 namespace kest::chart {
 
-ChartCustomWindow::ChartCustomWindow(shell::Services &services, const ChartState &state, QWidget *parent)
+ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartState &state, QWidget *parent)
     : QDialog(parent), m_services(services), m_state(state)
 {
     setObjectName(QStringLiteral("frmChartCustom"));
@@ -61,7 +61,7 @@ ChartCustomWindow::ChartCustomWindow(shell::Services &services, const ChartState
     layout->addWidget(buttons);
     resize(600, 520);
 
-    shell::guarded(m_services, QStringLiteral("custom chart"), [&] {
+    practice::guarded(m_services, QStringLiteral("custom chart"), [&] {
         std::vector<QStringList> rows;
         for (const CustomItem &item : customItems(m_services.db))
             rows.push_back({item.code, item.dentistFee.toDisplay(), item.description});
@@ -72,7 +72,7 @@ ChartCustomWindow::ChartCustomWindow(shell::Services &services, const ChartState
 
 void ChartCustomWindow::fillCourseItems()
 {
-    shell::guarded(m_services, QStringLiteral("custom chart"), [&] {
+    practice::guarded(m_services, QStringLiteral("custom chart"), [&] {
         std::vector<QStringList> rows;
         for (const TreatmentItem &item : courseItems(m_services.db, m_state.course.id, ItemTable::TreatmentNew, m_state.freeItems))
             rows.push_back({item.code,
@@ -85,7 +85,7 @@ void ChartCustomWindow::fillCourseItems()
 void ChartCustomWindow::chartItem(int row, CustomStatus status)
 {
     const QString code = m_custom->item(row, 0)->text();
-    shell::guarded(m_services, QStringLiteral("custom chart"),
+    practice::guarded(m_services, QStringLiteral("custom chart"),
                    [&] { chartCustomItem(m_services, m_state, code, status); });
     fillCourseItems();
 }

@@ -7,7 +7,7 @@
 class QRadioButton;
 class QTableWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -17,7 +17,7 @@ namespace kest::chart {
 class ChartCustomWindow : public QDialog {
     Q_OBJECT
 public:
-    ChartCustomWindow(shell::Services &services, const ChartState &state, QWidget *parent = nullptr);
+    ChartCustomWindow(practice::Services &services, const ChartState &state, QWidget *parent = nullptr);
 
     // Charts the chosen custom item (by its row), as the chart button does.
     void chartItem(int row, CustomStatus status);
@@ -25,7 +25,7 @@ public:
 private:
     void fillCourseItems();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     const ChartState &m_state;
     QTableWidget *m_custom;
     QTableWidget *m_course;

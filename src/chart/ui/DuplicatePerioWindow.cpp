@@ -3,8 +3,8 @@
 #include "chart/Perio.h"
 #include "chart/ui/ItemTable.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -13,15 +13,15 @@
 
 namespace kest::chart {
 
-bool copyExaminationInto(shell::Services &services, int sourceChart, const ChartCourse &target)
+bool copyExaminationInto(practice::Services &services, int sourceChart, const ChartCourse &target)
 {
     DuplicateOutcome outcome = DuplicateOutcome::Declined;
-    shell::guarded(services, QStringLiteral("duplicate perio"),
+    practice::guarded(services, QStringLiteral("duplicate perio"),
                    [&] { outcome = duplicatePerio(services, sourceChart, target.id, target.patient); });
     return outcome == DuplicateOutcome::Copied || outcome == DuplicateOutcome::FullPerioStarted;
 }
 
-DuplicatePerioWindow::DuplicatePerioWindow(shell::Services &services, const ChartCourse &target, QWidget *parent)
+DuplicatePerioWindow::DuplicatePerioWindow(practice::Services &services, const ChartCourse &target, QWidget *parent)
     : QDialog(parent), m_services(services), m_target(target)
 {
     setObjectName(QStringLiteral("frmDuplicatePerio"));
@@ -30,7 +30,7 @@ DuplicatePerioWindow::DuplicatePerioWindow(shell::Services &services, const Char
     layout->addWidget(new QLabel(QStringLiteral("Which Perio Chart do you wish to Duplicate?"), this));
     m_charts = makeItemTable(QStringLiteral("Charts"), {QStringLiteral("Chart"), QStringLiteral("Date")}, this);
     layout->addWidget(m_charts);
-    shell::guarded(m_services, QStringLiteral("duplicate perio"), [&] {
+    practice::guarded(m_services, QStringLiteral("duplicate perio"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const PerioChartChoice &chart : perioCharts(m_services.db)) {

@@ -6,27 +6,27 @@
 
 class QTableWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
 // Copies the source chart's examination into the target chart, with the
 // duplication's checks and questions; true when the chooser has done its work
 // (copied, or handed over to the full perio program).
-bool copyExaminationInto(shell::Services &services, int sourceChart, const ChartCourse &target);
+bool copyExaminationInto(practice::Services &services, int sourceChart, const ChartCourse &target);
 
 // "frmDuplicatePerio" ("Duplicate Perio"): which chart's periodontal
 // examination to copy into the chart on show.
 class DuplicatePerioWindow : public QDialog {
     Q_OBJECT
 public:
-    DuplicatePerioWindow(shell::Services &services, const ChartCourse &target, QWidget *parent = nullptr);
+    DuplicatePerioWindow(practice::Services &services, const ChartCourse &target, QWidget *parent = nullptr);
 
     // Duplicates the examination of the listed chart (by its row).
     void duplicate(int row);
 
 private:
-    shell::Services &m_services;
+    practice::Services &m_services;
     const ChartCourse &m_target;
     QTableWidget *m_charts;
 };

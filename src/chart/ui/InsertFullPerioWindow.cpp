@@ -5,8 +5,8 @@
 #include "chart/Perio.h"
 #include "chart/ui/ItemTable.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,7 +15,7 @@
 
 namespace kest::chart {
 
-InsertFullPerioWindow::InsertFullPerioWindow(shell::Services &services, const ChartCourse &target, QWidget *parent)
+InsertFullPerioWindow::InsertFullPerioWindow(practice::Services &services, const ChartCourse &target, QWidget *parent)
     : QDialog(parent), m_services(services), m_target(target)
 {
     setObjectName(QStringLiteral("frmInsertFullPerio"));
@@ -25,7 +25,7 @@ InsertFullPerioWindow::InsertFullPerioWindow(shell::Services &services, const Ch
     m_exams = makeItemTable(QStringLiteral("Examinations"),
                             {QStringLiteral("Examination"), QStringLiteral("Chart"), QStringLiteral("Date")}, this);
     layout->addWidget(m_exams);
-    shell::guarded(m_services, QStringLiteral("insert full perio"), [&] {
+    practice::guarded(m_services, QStringLiteral("insert full perio"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const PerioExamChoice &exam : patientExaminations(m_services.db, target.patient)) {

@@ -6,7 +6,7 @@
 
 class QTableWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -16,12 +16,12 @@ namespace kest::chart {
 class InsertFullPerioWindow : public QDialog {
     Q_OBJECT
 public:
-    InsertFullPerioWindow(shell::Services &services, const ChartCourse &target, QWidget *parent = nullptr);
+    InsertFullPerioWindow(practice::Services &services, const ChartCourse &target, QWidget *parent = nullptr);
 
     void insert(int row);
 
 private:
-    shell::Services &m_services;
+    practice::Services &m_services;
     const ChartCourse &m_target;
     QTableWidget *m_exams;
 };

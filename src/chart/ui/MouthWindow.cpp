@@ -19,11 +19,11 @@
 #include "people/People.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
-#include "shell/ui/DatabaseErrors.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/WorkstationSettings.h"
+#include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/ModuleRegistry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -101,7 +101,7 @@ QPushButton *textButton(const QString &text, const QString &name, QWidget *paren
 
 } // namespace
 
-MouthWindow::MouthWindow(shell::Services &services, const shell::ModuleRegistry &modules, int course, QWidget *parent)
+MouthWindow::MouthWindow(practice::Services &services, const practice::ModuleRegistry &modules, int course, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_modules(modules)
 {
     setObjectName(QStringLiteral("frmMouth"));
@@ -130,7 +130,7 @@ MouthWindow::MouthWindow(shell::Services &services, const shell::ModuleRegistry 
 bool MouthWindow::guard(const std::function<void()> &work)
 {
     bool done = false;
-    shell::guarded(m_services, QStringLiteral("clinical chart"), [&] {
+    practice::guarded(m_services, QStringLiteral("clinical chart"), [&] {
         work();
         done = true;
     });

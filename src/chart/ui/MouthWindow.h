@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace kest::shell {
+namespace kest::practice {
 class ModuleRegistry;
 struct Services;
 }
@@ -33,7 +33,7 @@ class QuadrantChart;
 class MouthWindow : public QWidget {
     Q_OBJECT
 public:
-    MouthWindow(shell::Services &services, const shell::ModuleRegistry &modules, int course, QWidget *parent = nullptr);
+    MouthWindow(practice::Services &services, const practice::ModuleRegistry &modules, int course, QWidget *parent = nullptr);
 
     const ChartState &state() const { return m_state; }
     QuadrantChart *quadrantChart(Quadrant quadrant) const { return m_quadrants[size_t(quadrant)]; }
@@ -85,8 +85,8 @@ private:
     void printChart();
     bool guard(const std::function<void()> &work);
 
-    shell::Services &m_services;
-    const shell::ModuleRegistry &m_modules;
+    practice::Services &m_services;
+    const practice::ModuleRegistry &m_modules;
     ChartState m_state;
     std::vector<ChartRow> m_history;
     int m_lastGraphic = 0;

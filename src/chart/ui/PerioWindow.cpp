@@ -2,8 +2,8 @@
 
 #include "core/DateText.h"
 #include "platform/Clock.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <algorithm>
@@ -16,12 +16,12 @@
 
 namespace kest::chart {
 
-PerioWindow::PerioWindow(shell::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent)
+PerioWindow::PerioWindow(practice::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent)
     : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmPerio"));
     setWindowTitle(QStringLiteral("Current Perio Tooth"));
-    shell::guarded(services, QStringLiteral("perio"), [&] { m_tooth = loadPerioTooth(services.db, course, tooth); });
+    practice::guarded(services, QStringLiteral("perio"), [&] { m_tooth = loadPerioTooth(services.db, course, tooth); });
     if (m_tooth.tooth.isEmpty()) {
         m_tooth.tooth = tooth;
         m_tooth.chart = course.id;
@@ -90,7 +90,7 @@ void PerioWindow::done(int result)
         QDialog::done(result);
         return;
     }
-    shell::guarded(m_services, QStringLiteral("perio"),
+    practice::guarded(m_services, QStringLiteral("perio"),
                    [&] { savePerioTooth(m_services.db, m_tooth, m_services.clock.now()); });
     QDialog::done(result);
 }

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -18,14 +18,14 @@ namespace kest::chart {
 class PerioWindow : public QDialog {
     Q_OBJECT
 public:
-    PerioWindow(shell::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent = nullptr);
+    PerioWindow(practice::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent = nullptr);
 
     void done(int result) override;
 
 private:
     void showMarker(int site);
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     PerioTooth m_tooth;
     std::array<QLineEdit *, 6> m_sites{};
     std::array<QToolButton *, 6> m_markers{};

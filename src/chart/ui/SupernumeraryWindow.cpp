@@ -4,8 +4,8 @@
 #include "chart/TreatmentItems.h"
 #include "chart/ui/ItemTable.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 
 namespace kest::chart {
 
-SupernumeraryWindow::SupernumeraryWindow(shell::Services &services, const ChartState &state, QWidget *parent)
+SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const ChartState &state, QWidget *parent)
     : QDialog(parent), m_services(services), m_state(state)
 {
     setObjectName(QStringLiteral("frmSupernumerary"));
@@ -60,7 +60,7 @@ SupernumeraryWindow::SupernumeraryWindow(shell::Services &services, const ChartS
 
 void SupernumeraryWindow::fill()
 {
-    shell::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const SupernumeraryItem &item : supernumeraryItems(m_services.db, m_state.course.id)) {
@@ -81,7 +81,7 @@ void SupernumeraryWindow::addItem()
         m_services.prompter.inform(QStringLiteral("Please select a quadrant"));
         return;
     }
-    shell::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
         addItemByCode(m_services, {m_state.course.id, m_code->text().trimmed(),
                                    toothNumberFromDesignation(m_quadrant->currentText(), false), 1, m_state.freeItems,
                                    {}});
@@ -98,7 +98,7 @@ void SupernumeraryWindow::deleteItem()
     }
     const QString code = m_table->item(row, 1)->text();
     const QString tooth = toothNumberFromDesignation(m_table->item(row, 0)->text(), false);
-    shell::guarded(m_services, QStringLiteral("supernumerary"),
+    practice::guarded(m_services, QStringLiteral("supernumerary"),
                    [&] { removeItem(m_services, m_state.course.id, code, tooth); });
     fill();
 }

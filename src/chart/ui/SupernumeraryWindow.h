@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -18,7 +18,7 @@ namespace kest::chart {
 class SupernumeraryWindow : public QDialog {
     Q_OBJECT
 public:
-    SupernumeraryWindow(shell::Services &services, const ChartState &state, QWidget *parent = nullptr);
+    SupernumeraryWindow(practice::Services &services, const ChartState &state, QWidget *parent = nullptr);
 
     void addItem();
     void deleteItem();
@@ -26,7 +26,7 @@ public:
 private:
     void fill();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     const ChartState &m_state;
     QTableWidget *m_table;
     QCheckBox *m_supernumerary;

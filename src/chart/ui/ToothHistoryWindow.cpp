@@ -3,8 +3,8 @@
 #include "chart/ChartItemLists.h"
 #include "chart/ui/ItemTable.h"
 #include "core/DateText.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace kest::chart {
 
-ToothHistoryWindow::ToothHistoryWindow(shell::Services &services, int patient, const QString &tooth, QWidget *parent)
+ToothHistoryWindow::ToothHistoryWindow(practice::Services &services, int patient, const QString &tooth, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmToothHistory"));
@@ -24,7 +24,7 @@ ToothHistoryWindow::ToothHistoryWindow(shell::Services &services, int patient, c
                                          QStringLiteral("Fee"), QStringLiteral("Charge"), QStringLiteral("Treatment")},
                                         this);
     layout->addWidget(table);
-    shell::guarded(services, QStringLiteral("tooth history"), [&] {
+    practice::guarded(services, QStringLiteral("tooth history"), [&] {
         std::vector<QStringList> rows;
         for (const HistoryItem &item : toothHistory(services.db, patient, tooth))
             rows.push_back({toDisplayDate(item.created), item.tooth, item.code, item.dentistFee.toDisplay(),

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -11,7 +11,7 @@ namespace kest::chart {
 class ToothHistoryWindow : public QDialog {
     Q_OBJECT
 public:
-    ToothHistoryWindow(shell::Services &services, int patient, const QString &tooth, QWidget *parent = nullptr);
+    ToothHistoryWindow(practice::Services &services, int patient, const QString &tooth, QWidget *parent = nullptr);
 };
 
 } // namespace kest::chart

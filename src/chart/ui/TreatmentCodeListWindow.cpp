@@ -4,8 +4,8 @@
 #include "chart/TreatmentItems.h"
 #include "chart/ui/ItemTable.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,7 +24,7 @@ constexpr int QuantityLength = 4;
 
 } // namespace
 
-TreatmentCodeListWindow::TreatmentCodeListWindow(shell::Services &services, int course, QWidget *parent)
+TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, int course, QWidget *parent)
     : QDialog(parent), m_services(services), m_course(course)
 {
     setObjectName(QStringLiteral("frmTreatmentCodeList"));
@@ -75,7 +75,7 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(shell::Services &services, int 
 
 void TreatmentCodeListWindow::fill()
 {
-    shell::guarded(m_services, QStringLiteral("treatment codes"), [&] {
+    practice::guarded(m_services, QStringLiteral("treatment codes"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (bool free : {false, true})
@@ -101,7 +101,7 @@ void TreatmentCodeListWindow::updateSelected()
         m_services.prompter.inform(QStringLiteral("Please enter the fee and the charge as amounts, for example 25.80"));
         return;
     }
-    shell::guarded(m_services, QStringLiteral("treatment codes"),
+    practice::guarded(m_services, QStringLiteral("treatment codes"),
                    [&] { setItemFees(m_services.db, item, *fee, *charge); });
     fill();
 }
@@ -114,7 +114,7 @@ void TreatmentCodeListWindow::setSelectedQuantity()
         return;
     }
     bool changed = false;
-    shell::guarded(m_services, QStringLiteral("treatment codes"),
+    practice::guarded(m_services, QStringLiteral("treatment codes"),
                    [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
     if (!changed) {
         m_quantity->setFocus();

@@ -5,7 +5,7 @@
 class QLineEdit;
 class QTableWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::chart {
 
@@ -15,7 +15,7 @@ namespace kest::chart {
 class TreatmentCodeListWindow : public QDialog {
     Q_OBJECT
 public:
-    TreatmentCodeListWindow(shell::Services &services, int course, QWidget *parent = nullptr);
+    TreatmentCodeListWindow(practice::Services &services, int course, QWidget *parent = nullptr);
 
     // Sets the fee and charge of the selected line, as its button does.
     void updateSelected();
@@ -25,7 +25,7 @@ public:
 private:
     void fill();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_course;
     QTableWidget *m_table;
     QLineEdit *m_fee;

@@ -13,10 +13,10 @@
 #include "core/DateText.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/ui/DatabaseErrors.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/ModuleRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -84,14 +84,14 @@ QLineEdit *readOnlyBox(const QString &name, QWidget *parent)
 
 } // namespace
 
-ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleRegistry &modules, ClaimForm form,
+ClaimFormWindow::ClaimFormWindow(practice::Services &services, const practice::ModuleRegistry &modules, ClaimForm form,
                                  QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_modules(modules),
       m_binding(new FormBinding(services, m_form, this))
 {
     setObjectName(QStringLiteral("FP17B_Header"));
     setWindowTitle(Title);
-    shell::guarded(services, QStringLiteral("claim form"), [&] { m_practitioners = practitioners(services.db); });
+    practice::guarded(services, QStringLiteral("claim form"), [&] { m_practitioners = practitioners(services.db); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(dentistGroup());
@@ -122,7 +122,7 @@ ClaimFormWindow::ClaimFormWindow(shell::Services &services, const shell::ModuleR
     resize(minimumSizeHint());
 }
 
-ClaimFormWindow *ClaimFormWindow::open(shell::Services &services, const shell::ModuleRegistry &modules, int patient,
+ClaimFormWindow *ClaimFormWindow::open(practice::Services &services, const practice::ModuleRegistry &modules, int patient,
                                        QWidget *parent, PatientDetails details)
 {
     std::optional<ClaimForm> form;
@@ -131,7 +131,7 @@ ClaimFormWindow *ClaimFormWindow::open(shell::Services &services, const shell::M
         details.exec();
         form = details.form();
     } else {
-        shell::guarded(services, QStringLiteral("claim form"), [&] {
+        practice::guarded(services, QStringLiteral("claim form"), [&] {
             form = openClaimForm(services.db, patient, services.clock.today());
             if (form && details == PatientDetails::UpToDate)
                 bringPatientDetailsUpToDate(services.db, *form);
@@ -430,7 +430,7 @@ void ClaimFormWindow::takeForm(ClaimForm form)
 {
     m_form = std::move(form);
     int course = 0;
-    shell::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
         // The course the form names, else the newest; what opening sets is saved at once.
         std::optional<Course> named = findCourse(m_services.db, int(m_form.number(CurrentCourse)));
         course = named && named->formId == m_form.id() ? named->id : currentCourseOfForm(m_services.db, m_form.id());
@@ -464,7 +464,7 @@ void ClaimFormWindow::showForm()
 void ClaimFormWindow::showCourse()
 {
     QString text = QStringLiteral("No course of treatment yet: start one with New course.");
-    shell::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
         const std::vector<Course> courses = coursesOfForm(m_services.db, m_form.id());
         for (size_t i = 0; i < courses.size(); ++i) {
             if (courses[i].id != m_course)
@@ -490,7 +490,7 @@ void ClaimFormWindow::showCharges(bool warn)
     if (m_course == 0)
         return;
     std::optional<FormCharges> shown;
-    shell::guarded(m_services, QStringLiteral("course charges"), [&] {
+    practice::guarded(m_services, QStringLiteral("course charges"), [&] {
         shown = workOutFormCharges(m_services, m_form, m_course, warn ? CapWarnings::Show : CapWarnings::Quiet);
         // The region's rules may have written the form's remission code (and Part NHS with it).
         if (shown->charges.remissionCode != m_form.number(RemissionCode)) {
@@ -518,9 +518,9 @@ void ClaimFormWindow::setCourse(int course)
     m_course = course;
     if (course != 0 && m_form.number(CurrentCourse) != course)
         m_form.setNumber(CurrentCourse, course);
-    shell::Session &session = m_services.session;
+    practice::Session &session = m_services.session;
     session.currentCourse = course;
-    shell::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
         session.currentClaimNo = int(course ? claimOfCourse(m_services.db, course).claimNo : 0);
         if (course)
             selectCourseForConnection(m_services.db, course);
@@ -539,7 +539,7 @@ bool ClaimFormWindow::save()
     if (!m_binding->commitDates())
         return false;
     bool saved = false;
-    shell::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
         saveClaimForm(m_services.db, m_form);
         setRemissionCode(m_services, m_form);
         saved = true;
@@ -560,7 +560,7 @@ bool ClaimFormWindow::settlePendingChanges()
     case platform::Answer::Yes: return save();
     case platform::Answer::No: {
         std::optional<ClaimForm> stored;
-        shell::guarded(m_services, QStringLiteral("claim form"),
+        practice::guarded(m_services, QStringLiteral("claim form"),
                        [&] { stored = loadClaimFormById(m_services.db, m_form.id()); });
         if (stored) {
             m_form = std::move(*stored);
@@ -588,7 +588,7 @@ void ClaimFormWindow::startCourse()
     if (!m_services.prompter.askYesNo(QStringLiteral("Start a new course of treatment for this patient?"),
                                       QStringLiteral("New Course")))
         return;
-    shell::guarded(m_services, QStringLiteral("new course"), [&] {
+    practice::guarded(m_services, QStringLiteral("new course"), [&] {
         setCourse(startNewCourse(m_services.db, m_form, m_services.clock.now()));
     });
     showForm();
@@ -596,7 +596,7 @@ void ClaimFormWindow::startCourse()
 
 void ClaimFormWindow::stepCourse(Step step)
 {
-    shell::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
         const int course = claims::stepCourse(m_services.db, m_services.prompter, m_form.id(), m_course, step);
         if (course != m_course)
             setCourse(course);
@@ -609,7 +609,7 @@ void ClaimFormWindow::reviewClaims()
     if (!settlePendingChanges())
         return;
     const int course = m_course;
-    shell::guarded(m_services, QStringLiteral("claim review"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim review"), [&] {
         auto review = std::make_unique<ClaimReview>(m_services, m_form.patientNo());
         if (review->claims().empty()) {
             m_services.prompter.inform(QStringLiteral("There are no claims for this patient yet."),
@@ -662,7 +662,7 @@ void ClaimFormWindow::openTreatment()
         return;
     }
     bool marked = false;
-    shell::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
         markTreatmentDetailsShown(m_services.db, m_form);
         marked = true;
     });

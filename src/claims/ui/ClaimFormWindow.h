@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kest::shell {
+namespace kest::practice {
 class ModuleRegistry;
 struct Services;
 }
@@ -34,12 +34,12 @@ enum class PatientDetails { AsStored, UpToDate };
 class ClaimFormWindow : public QWidget {
     Q_OBJECT
 public:
-    ClaimFormWindow(shell::Services &services, const shell::ModuleRegistry &modules, ClaimForm form,
+    ClaimFormWindow(practice::Services &services, const practice::ModuleRegistry &modules, ClaimForm form,
                     QWidget *parent = nullptr);
 
     // Opens the patient's claim form as a window of its own; for patient 0 the
     // patient details are shown first to choose one. Null when none is chosen.
-    static ClaimFormWindow *open(shell::Services &services, const shell::ModuleRegistry &modules, int patient,
+    static ClaimFormWindow *open(practice::Services &services, const practice::ModuleRegistry &modules, int patient,
                                  QWidget *parent, PatientDetails details = PatientDetails::AsStored);
 
     const ClaimForm &form() const { return m_form; }
@@ -86,8 +86,8 @@ private:
     // The chart or the treatment screen of the course: banded charging is worked out and held first.
     void openCourseScreen(const QString &window);
 
-    shell::Services &m_services;
-    const shell::ModuleRegistry &m_modules;
+    practice::Services &m_services;
+    const practice::ModuleRegistry &m_modules;
     ClaimForm m_form;
     int m_course = 0;
     std::vector<Practitioner> m_practitioners;

@@ -3,8 +3,8 @@
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +27,7 @@ QString stateText(const ClaimReview::Entry &claim)
 
 } // namespace
 
-ClaimReviewWindow::ClaimReviewWindow(shell::Services &services, std::unique_ptr<ClaimReview> review,
+ClaimReviewWindow::ClaimReviewWindow(practice::Services &services, std::unique_ptr<ClaimReview> review,
                                      std::function<void()> formChanged, QWidget *parent)
     : QDialog(parent), m_services(services), m_review(std::move(review)), m_formChanged(std::move(formChanged)),
       m_list(new QTreeWidget(this)), m_position(new QLabel(this))
@@ -77,7 +77,7 @@ ClaimReviewWindow::~ClaimReviewWindow() = default;
 
 void ClaimReviewWindow::step(Step step)
 {
-    shell::guarded(m_services, QStringLiteral("claim review"), [&] {
+    practice::guarded(m_services, QStringLiteral("claim review"), [&] {
         if (m_review->step(step))
             m_formChanged();
     });
@@ -95,7 +95,7 @@ void ClaimReviewWindow::deleteShownClaim()
                                              .arg(claimNumberText(claim.claimNo)),
                                          Title))
         return;
-    shell::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
+    practice::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
     m_list->topLevelItem(position)->setText(2, stateText(claim));
 }
 
@@ -131,7 +131,7 @@ void ClaimReviewWindow::showEvent(QShowEvent *event)
 
 void ClaimReviewWindow::done(int result)
 {
-    shell::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
+    practice::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
     m_formChanged();
     QDialog::done(result);
 }

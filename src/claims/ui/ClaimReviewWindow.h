@@ -9,7 +9,7 @@
 class QLabel;
 class QTreeWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -21,7 +21,7 @@ class ClaimReviewWindow : public QDialog {
     Q_OBJECT
 public:
     // `formChanged` is called whenever the patient's form row was rewritten.
-    ClaimReviewWindow(shell::Services &services, std::unique_ptr<ClaimReview> review,
+    ClaimReviewWindow(practice::Services &services, std::unique_ptr<ClaimReview> review,
                       std::function<void()> formChanged, QWidget *parent = nullptr);
     ~ClaimReviewWindow() override;
 
@@ -36,7 +36,7 @@ protected:
 private:
     void showPosition();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     std::unique_ptr<ClaimReview> m_review;
     std::function<void()> m_formChanged;
     QTreeWidget *m_list;

@@ -3,11 +3,11 @@
 #include "claims/ClaimForm.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
 namespace kest::claims {
 
-DateField::DateField(shell::Services &services, QWidget *parent) : QLineEdit(parent), m_services(services)
+DateField::DateField(practice::Services &services, QWidget *parent) : QLineEdit(parent), m_services(services)
 {
     setInputMask(QStringLiteral("99/99/99;_"));
     setText(EmptyDateMask);

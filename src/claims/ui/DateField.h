@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QLineEdit>
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -14,7 +14,7 @@ namespace kest::claims {
 class DateField : public QLineEdit {
     Q_OBJECT
 public:
-    DateField(shell::Services &services, QWidget *parent = nullptr);
+    DateField(practice::Services &services, QWidget *parent = nullptr);
 
     QDate date() const { return m_date; }
     void setDate(const QDate &date);
@@ -25,7 +25,7 @@ signals:
     void dateEntered(const QDate &date);
 
 private:
-    shell::Services &m_services;
+    practice::Services &m_services;
     QDate m_date;
     bool m_checking = false;
 };

@@ -1,8 +1,8 @@
 #include "claims/ui/DeletedClaimsWindow.h"
 
 #include "platform/Prompter.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,14 +22,14 @@ namespace {
 const QString Title = QStringLiteral("Undelete Claim");
 }
 
-DeletedClaimsWindow::DeletedClaimsWindow(shell::Services &services, QWidget *parent)
+DeletedClaimsWindow::DeletedClaimsWindow(practice::Services &services, QWidget *parent)
     : QDialog(parent), m_services(services), m_dentist(new QComboBox(this)), m_order(new QButtonGroup(this)),
       m_list(new QTreeWidget(this)), m_claimNumber(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmUndeleteClaims"));
     setWindowTitle(QStringLiteral("Deleted Claims"));
     m_dentist->setObjectName(QStringLiteral("Dentist"));
-    shell::guarded(services, QStringLiteral("deleted claims"), [&] { m_dentists = practitioners(services.db); });
+    practice::guarded(services, QStringLiteral("deleted claims"), [&] { m_dentists = practitioners(services.db); });
     for (const Practitioner &dentist : m_dentists)
         m_dentist->addItem(dentist.showDentist);
     connect(m_dentist, &QComboBox::currentIndexChanged, this, &DeletedClaimsWindow::showClaims);
@@ -99,7 +99,7 @@ void DeletedClaimsWindow::showClaims()
     const int index = m_dentist->currentIndex();
     if (index < 0)
         return;
-    shell::guarded(m_services, QStringLiteral("deleted claims"), [&] {
+    practice::guarded(m_services, QStringLiteral("deleted claims"), [&] {
         for (const DeletedClaim &claim : deletedClaims(m_services.db, m_dentists[size_t(index)].payrollId, order())) {
             auto *item = new QTreeWidgetItem(
                 m_list, {claim.claimText, QString::number(claim.patientNo), claim.patientName, claim.scaleFee});
@@ -114,7 +114,7 @@ void DeletedClaimsWindow::undelete()
 {
     const QString typed = m_claimNumber->text();
     std::optional<UndeleteResult> result;
-    shell::guarded(m_services, QStringLiteral("undelete claim"),
+    practice::guarded(m_services, QStringLiteral("undelete claim"),
                    [&] { result = undeleteClaim(m_services.db, typed); });
     if (!result)
         return;

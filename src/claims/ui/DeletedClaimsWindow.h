@@ -11,7 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QTreeWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -20,7 +20,7 @@ namespace kest::claims {
 class DeletedClaimsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit DeletedClaimsWindow(shell::Services &services, QWidget *parent = nullptr);
+    explicit DeletedClaimsWindow(practice::Services &services, QWidget *parent = nullptr);
 
     void showClaims();
     void undelete();
@@ -28,7 +28,7 @@ public:
 private:
     DeletedClaimOrder order() const;
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     std::vector<Practitioner> m_dentists;
     QComboBox *m_dentist;
     QButtonGroup *m_order;

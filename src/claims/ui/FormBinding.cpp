@@ -9,7 +9,7 @@
 
 namespace kest::claims {
 
-FormBinding::FormBinding(shell::Services &services, ClaimForm &form, QObject *parent)
+FormBinding::FormBinding(practice::Services &services, ClaimForm &form, QObject *parent)
     : QObject(parent), m_services(services), m_form(form)
 {
 }

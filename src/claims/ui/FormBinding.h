@@ -10,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -23,7 +23,7 @@ class DateField;
 class FormBinding : public QObject {
     Q_OBJECT
 public:
-    FormBinding(shell::Services &services, ClaimForm &form, QObject *parent = nullptr);
+    FormBinding(practice::Services &services, ClaimForm &form, QObject *parent = nullptr);
 
     QLineEdit *text(const QString &column, QWidget *parent, int maxLength = 0);
     QCheckBox *tick(const QString &column, const QString &caption, QWidget *parent);
@@ -41,7 +41,7 @@ signals:
     void edited();
 
 private:
-    shell::Services &m_services;
+    practice::Services &m_services;
     ClaimForm &m_form;
     std::vector<std::function<void()>> m_refreshers;
     std::vector<DateField *> m_dates;

@@ -5,13 +5,14 @@
 #include "claims/ui/DateField.h"
 #include "claims/ui/FormBinding.h"
 #include "db/Database.h"
+#include "people/People.h"
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/PracticeSettings.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/PracticeSettings.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -32,7 +33,7 @@ const QString Title = QStringLiteral("Patient Details");
 std::vector<std::pair<QString, QString>> listEntries(db::Database &db, const QString &item)
 {
     std::vector<std::pair<QString, QString>> entries{{QString(), QString()}};
-    for (const shell::GlobalListEntry &e : shell::getGlobalList(db, item))
+    for (const practice::GlobalListEntry &e : practice::getGlobalList(db, item))
         entries.emplace_back(e.text, e.text);
     return entries;
 }
@@ -40,8 +41,8 @@ std::vector<std::pair<QString, QString>> listEntries(db::Database &db, const QSt
 std::vector<std::pair<QString, QString>> ethnicGroups(db::Database &db)
 {
     std::vector<std::pair<QString, QString>> entries{{QString(), QString()}};
-    for (const db::Row row : db.query(QStringLiteral("SELECT `Code`, `Ethnic Group` FROM `Ethnic Groups` ORDER BY `id`")))
-        entries.emplace_back(row.text(u"Ethnic Group"), row.text(u"Code"));
+    for (const people::EthnicGroup &group : people::ethnicGroups(db))
+        entries.emplace_back(group.caption, group.code);
     return entries;
 }
 
@@ -56,7 +57,7 @@ QString patientHeading(const ClaimForm &form)
 
 } // namespace
 
-PatientInformationWindow::PatientInformationWindow(shell::Services &services, std::optional<ClaimForm> form,
+PatientInformationWindow::PatientInformationWindow(practice::Services &services, std::optional<ClaimForm> form,
                                                    QWidget *parent)
     : QDialog(parent), m_services(services), m_form(std::move(form)), m_editing(m_form.value_or(ClaimForm())),
       m_binding(new FormBinding(services, m_editing, this)),
@@ -224,7 +225,7 @@ bool PatientInformationWindow::settlePendingChanges()
 
 void PatientInformationWindow::choosePatient(int payrollId)
 {
-    shell::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
         if (!m_newPatient && payrollId == m_editing.patientNo())
             return;
         if (!settlePendingChanges()) {
@@ -245,7 +246,7 @@ void PatientInformationWindow::choosePatient(int payrollId)
 
 void PatientInformationWindow::startNewPatient()
 {
-    shell::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
         if (m_newPatient || !settlePendingChanges())
             return;
         ClaimForm blank;
@@ -261,7 +262,7 @@ void PatientInformationWindow::startNewPatient()
 bool PatientInformationWindow::closeAndSave()
 {
     bool closed = false;
-    shell::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
         if (!m_binding->commitDates())
             return;
         if (m_newPatient && m_editing.changedColumns() == QStringList{QStringLiteral("Dentist Name")}) {

@@ -11,7 +11,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace kest::people { class PatientPickList; }
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::claims {
 
@@ -25,7 +25,7 @@ class PatientInformationWindow : public QDialog {
     Q_OBJECT
 public:
     // `form`: the claim form being worked on; none to choose a patient first.
-    PatientInformationWindow(shell::Services &services, std::optional<ClaimForm> form, QWidget *parent = nullptr);
+    PatientInformationWindow(practice::Services &services, std::optional<ClaimForm> form, QWidget *parent = nullptr);
 
     // The patient's form as saved on closing.
     const std::optional<ClaimForm> &form() const { return m_form; }
@@ -49,7 +49,7 @@ private:
     void showForm();
     bool settlePendingChanges();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     std::optional<ClaimForm> m_form;
     ClaimForm m_editing;       // what the boxes show and change
     bool m_newPatient = false;

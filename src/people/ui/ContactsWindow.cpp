@@ -9,8 +9,8 @@
 #include "people/ui/PreviousAddressWindow.h"
 #include "people/ui/PreviousDentistWindow.h"
 #include "people/ui/SearchWindow.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -65,7 +65,7 @@ int chosenId(const QComboBox *box)
 
 } // namespace
 
-ContactsWindow::ContactsWindow(shell::Services &services, int patientId, QWidget *parent)
+ContactsWindow::ContactsWindow(practice::Services &services, int patientId, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_pick(new PatientPickList(services.db, PatientListModel::Order::ByName, this))
 {
     setObjectName(QStringLiteral("frmContacts"));
@@ -281,7 +281,7 @@ void ContactsWindow::openForPatient()
 
 void ContactsWindow::showPatient(int payrollId)
 {
-    shell::guarded(m_services, QStringLiteral("patient communication details"), [&] {
+    practice::guarded(m_services, QStringLiteral("patient communication details"), [&] {
         const std::optional<PatientDetails> patient = payrollId != 0 ? patientDetails(m_services.db, payrollId)
                                                                      : std::nullopt;
         m_patientId = patient ? payrollId : 0;
@@ -324,7 +324,7 @@ void ContactsWindow::showContactDetails()
 
 void ContactsWindow::filterSurnames(const QString &prefix)
 {
-    shell::guarded(m_services, QStringLiteral("surname filter"), [&] {
+    practice::guarded(m_services, QStringLiteral("surname filter"), [&] {
         const std::vector<SurnameEntry> entries = surnamesStartingWith(m_services.db, prefix);
         QSignalBlocker quiet(m_surnames);
         m_surnames->clear();
@@ -361,7 +361,7 @@ void ContactsWindow::save()
 {
     if (m_patientId == 0 || !checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
         return;
-    shell::guarded(m_services, QStringLiteral("save communication details"),
+    practice::guarded(m_services, QStringLiteral("save communication details"),
                    [this] { saveContactDetails(m_services, m_patientId, detailsFromBoxes()); });
 }
 
@@ -369,7 +369,7 @@ void ContactsWindow::deleteDetails()
 {
     if (m_patientId == 0)
         return;
-    shell::guarded(m_services, QStringLiteral("delete communication details"), [this] {
+    practice::guarded(m_services, QStringLiteral("delete communication details"), [this] {
         if (deleteContactDetails(m_services, m_patientId))
             showContactDetails();
     });

@@ -12,7 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -28,7 +28,7 @@ class PatientPickList;
 class ContactsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ContactsWindow(shell::Services &services, int patientId = 0, QWidget *parent = nullptr);
+    explicit ContactsWindow(practice::Services &services, int patientId = 0, QWidget *parent = nullptr);
 
     int patientId() const { return m_patientId; }
     void showPatient(int payrollId);
@@ -46,7 +46,7 @@ private:
     ContactDetails detailsFromBoxes() const;
     template <typename Window> void openForPatient();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_patientId = 0;
 
     PatientPickList *m_pick;

@@ -4,8 +4,8 @@
 #include "people/ContactDetails.h"
 #include "people/People.h"
 #include "people/ui/FormBoxes.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -14,7 +14,7 @@
 
 namespace kest::people {
 
-HospitalEditWindow::HospitalEditWindow(shell::Services &services, int patientId, QWidget *parent)
+HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patientId, QWidget *parent)
     : QDialog(parent), m_services(services), m_patientId(patientId), m_recallLevel(new NumberBox(this)),
       m_recallFrequency(new NumberBox(this)), m_lastMail(new DateBox(this)), m_lastVisit(new DateBox(this))
 {
@@ -62,7 +62,7 @@ HospitalEditWindow::HospitalEditWindow(shell::Services &services, int patientId,
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    shell::guarded(m_services, QStringLiteral("recall details"), [&] {
+    practice::guarded(m_services, QStringLiteral("recall details"), [&] {
         if (const std::optional<PatientDetails> patient = patientDetails(m_services.db, m_patientId)) {
             name->setText(QStringLiteral("<b>%1</b>").arg(personName(m_services.db, m_patientId).toHtmlEscaped()));
             born->setText(toDisplayDate(patient->dateOfBirth));
@@ -81,7 +81,7 @@ void HospitalEditWindow::save()
 {
     if (!checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
         return;
-    shell::guarded(m_services, QStringLiteral("save recall details"), [this] {
+    practice::guarded(m_services, QStringLiteral("save recall details"), [this] {
         saveRecallDetails(m_services, m_patientId,
                           {m_recallLevel->number(), m_recallFrequency->number(), m_lastMail->date().value_or(QDate()),
                            m_lastVisit->date().value_or(QDate())});

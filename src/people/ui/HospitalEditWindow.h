@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -14,12 +14,12 @@ class NumberBox;
 class HospitalEditWindow : public QDialog {
     Q_OBJECT
 public:
-    HospitalEditWindow(shell::Services &services, int patientId, QWidget *parent = nullptr);
+    HospitalEditWindow(practice::Services &services, int patientId, QWidget *parent = nullptr);
 
     void save();
 
 private:
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_patientId;
     NumberBox *m_recallLevel;
     NumberBox *m_recallFrequency;

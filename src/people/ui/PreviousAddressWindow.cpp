@@ -3,8 +3,8 @@
 #include "people/People.h"
 #include "people/PreviousAddress.h"
 #include "people/ui/FormBoxes.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -14,7 +14,7 @@
 
 namespace kest::people {
 
-PreviousAddressWindow::PreviousAddressWindow(shell::Services &services, int patientId, QWidget *parent)
+PreviousAddressWindow::PreviousAddressWindow(practice::Services &services, int patientId, QWidget *parent)
     : QDialog(parent), m_services(services), m_patientId(patientId), m_address(std::make_unique<AddressBoxes>(this)),
       m_addressId(new QLineEdit(this))
 {
@@ -43,7 +43,7 @@ PreviousAddressWindow::PreviousAddressWindow(shell::Services &services, int pati
     layout->addLayout(form);
     layout->addLayout(buttons.row);
 
-    shell::guarded(m_services, QStringLiteral("previous address"), [&] {
+    practice::guarded(m_services, QStringLiteral("previous address"), [&] {
         patient->setText(QStringLiteral("Previous address of <b>%1</b>")
                              .arg(personName(m_services.db, m_patientId).toHtmlEscaped()));
         const PreviousAddress previous = previousAddressOf(m_services.db, m_patientId);
@@ -62,7 +62,7 @@ void PreviousAddressWindow::clearBoxes()
 
 void PreviousAddressWindow::newAddress()
 {
-    shell::guarded(m_services, QStringLiteral("new previous address"), [this] {
+    practice::guarded(m_services, QStringLiteral("new previous address"), [this] {
         const int id = nextPayrollId(m_services.db);
         clearBoxes();
         m_addressId->setText(QString::number(id));
@@ -72,7 +72,7 @@ void PreviousAddressWindow::newAddress()
 
 void PreviousAddressWindow::save()
 {
-    shell::guarded(m_services, QStringLiteral("save previous address"), [this] {
+    practice::guarded(m_services, QStringLiteral("save previous address"), [this] {
         const PreviousAddress previous{m_addressId->text().toInt(), m_address->address()};
         m_addressId->setText(QString::number(savePreviousAddress(m_services, m_patientId, previous)));
     });
@@ -80,7 +80,7 @@ void PreviousAddressWindow::save()
 
 void PreviousAddressWindow::deleteAddress()
 {
-    shell::guarded(m_services, QStringLiteral("delete previous address"), [this] {
+    practice::guarded(m_services, QStringLiteral("delete previous address"), [this] {
         if (const int id = m_addressId->text().toInt(); id != 0)
             deletePreviousAddress(m_services.db, id);
         clearBoxes();

@@ -5,7 +5,7 @@
 
 class QLineEdit;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -16,7 +16,7 @@ class AddressBoxes;
 class PreviousAddressWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviousAddressWindow(shell::Services &services, int patientId, QWidget *parent = nullptr);
+    PreviousAddressWindow(practice::Services &services, int patientId, QWidget *parent = nullptr);
     ~PreviousAddressWindow() override;
 
     void newAddress();
@@ -26,7 +26,7 @@ public:
 private:
     void clearBoxes();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_patientId;
     std::unique_ptr<AddressBoxes> m_address;
     QLineEdit *m_addressId;

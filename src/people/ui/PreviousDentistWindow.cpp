@@ -2,8 +2,8 @@
 
 #include "people/People.h"
 #include "people/ui/FormBoxes.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -23,7 +23,7 @@ QString listText(const PreviousDentist &dentist)
 
 } // namespace
 
-PreviousDentistWindow::PreviousDentistWindow(shell::Services &services, int patientId, QWidget *parent)
+PreviousDentistWindow::PreviousDentistWindow(practice::Services &services, int patientId, QWidget *parent)
     : QDialog(parent), m_services(services), m_patientId(patientId), m_list(new QListWidget(this)),
       m_linked(new QLabel(this)), m_title(lineBox(QStringLiteral("Title"), 20, this)),
       m_forenames(lineBox(QStringLiteral("Forenames"), 100, this)), m_surname(lineBox(QStringLiteral("Surname"), 100, this)),
@@ -67,7 +67,7 @@ PreviousDentistWindow::PreviousDentistWindow(shell::Services &services, int pati
         if (item)
             chooseDentist(item->data(Qt::UserRole).toInt());
     });
-    shell::guarded(m_services, QStringLiteral("previous dentist"), [this] {
+    practice::guarded(m_services, QStringLiteral("previous dentist"), [this] {
         const int linked = previousDentistOf(m_services.db, m_patientId);
         fillList(linked);
         showDentist(previousDentist(m_services.db, linked).value_or(PreviousDentist{}));
@@ -117,7 +117,7 @@ void PreviousDentistWindow::showLinked()
 
 void PreviousDentistWindow::chooseDentist(int payrollId)
 {
-    shell::guarded(m_services, QStringLiteral("choose previous dentist"), [&] {
+    practice::guarded(m_services, QStringLiteral("choose previous dentist"), [&] {
         const std::optional<PreviousDentist> dentist = previousDentist(m_services.db, payrollId);
         if (!dentist)
             return;
@@ -139,7 +139,7 @@ void PreviousDentistWindow::newDentist()
 
 void PreviousDentistWindow::save()
 {
-    shell::guarded(m_services, QStringLiteral("save previous dentist"), [this] {
+    practice::guarded(m_services, QStringLiteral("save previous dentist"), [this] {
         const std::optional<int> saved = savePreviousDentist(m_services, dentistFromBoxes());
         if (!saved)
             return;
@@ -152,7 +152,7 @@ void PreviousDentistWindow::deleteDentist()
 {
     if (m_shownId == 0)
         return;
-    shell::guarded(m_services, QStringLiteral("delete previous dentist"), [this] {
+    practice::guarded(m_services, QStringLiteral("delete previous dentist"), [this] {
         if (!deletePreviousDentist(m_services, m_shownId))
             return;
         fillList(0);

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -20,7 +20,7 @@ class AddressBoxes;
 class PreviousDentistWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviousDentistWindow(shell::Services &services, int patientId, QWidget *parent = nullptr);
+    PreviousDentistWindow(practice::Services &services, int patientId, QWidget *parent = nullptr);
     ~PreviousDentistWindow() override;
 
     void chooseDentist(int payrollId);
@@ -34,7 +34,7 @@ private:
     PreviousDentist dentistFromBoxes() const;
     void showLinked();
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     int m_patientId;
     int m_shownId = 0;
     QListWidget *m_list;

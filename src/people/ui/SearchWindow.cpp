@@ -3,8 +3,8 @@
 #include "core/DateText.h"
 #include "people/PatientSearch.h"
 #include "people/ui/ContactsWindow.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -24,7 +24,7 @@ namespace kest::people {
 // time as the grid scrolls down.
 class FoundPeopleModel : public QAbstractTableModel {
 public:
-    FoundPeopleModel(shell::Services &services, QObject *parent) : QAbstractTableModel(parent), m_services(services) {}
+    FoundPeopleModel(practice::Services &services, QObject *parent) : QAbstractTableModel(parent), m_services(services) {}
 
     void setSearch(std::unique_ptr<PeopleFound> search)
     {
@@ -42,7 +42,7 @@ public:
     {
         if (!canFetchMore(parent))
             return;
-        shell::guarded(m_services, QStringLiteral("find patient"), [this] {
+        practice::guarded(m_services, QStringLiteral("find patient"), [this] {
             std::vector<PersonFound> page = m_search->nextPage();
             if (page.empty())
                 return;
@@ -80,12 +80,12 @@ public:
     }
 
 private:
-    shell::Services &m_services;
+    practice::Services &m_services;
     std::unique_ptr<PeopleFound> m_search;
     std::vector<PersonFound> m_people;
 };
 
-SearchWindow::SearchWindow(shell::Services &services, QWidget *parent)
+SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_options(new QButtonGroup(this)),
       m_text(new QLineEdit(this)), m_count(new QLabel(this)), m_results(new QTableView(this)),
       m_found(new FoundPeopleModel(services, this))
@@ -164,7 +164,7 @@ SearchWindow::SearchWindow(shell::Services &services, QWidget *parent)
 
 void SearchWindow::search()
 {
-    shell::guarded(m_services, QStringLiteral("find patient"), [this] {
+    practice::guarded(m_services, QStringLiteral("find patient"), [this] {
         std::unique_ptr<PeopleFound> found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
         if (!found) {
             m_text->setFocus();

@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 
-namespace kest::shell { struct Services; }
+namespace kest::practice { struct Services; }
 
 namespace kest::people {
 
@@ -19,14 +19,14 @@ class FoundPeopleModel;
 class SearchWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchWindow(shell::Services &services, QWidget *parent = nullptr);
+    explicit SearchWindow(practice::Services &services, QWidget *parent = nullptr);
 
     void search();
 
 private:
     void openResult(int row);
 
-    shell::Services &m_services;
+    practice::Services &m_services;
     QButtonGroup *m_options;
     QLineEdit *m_text;
     QLabel *m_count;

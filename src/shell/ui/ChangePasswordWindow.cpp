@@ -2,9 +2,9 @@
 
 #include "platform/Prompter.h"
 #include "shell/Login.h"
-#include "shell/Services.h"
-#include "shell/Session.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -28,7 +28,7 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
 
 } // namespace
 
-ChangePasswordWindow::ChangePasswordWindow(Services &services, QWidget *parent)
+ChangePasswordWindow::ChangePasswordWindow(practice::Services &services, QWidget *parent)
     : QDialog(parent), m_services(services), m_current(passwordBox(QStringLiteral("CurrentPassword"), this)),
       m_new(passwordBox(QStringLiteral("NewPassword"), this)),
       m_confirmation(passwordBox(QStringLiteral("ConfirmPassword"), this))
@@ -55,7 +55,7 @@ ChangePasswordWindow::ChangePasswordWindow(Services &services, QWidget *parent)
 void ChangePasswordWindow::save()
 {
     std::optional<PasswordChange> result;
-    guarded(m_services, QStringLiteral("change password"), [&] {
+    practice::guarded(m_services, QStringLiteral("change password"), [&] {
         result = changeOwnPassword(m_services, m_current->text(), m_new->text(), m_confirmation->text());
     });
     const QString title = QStringLiteral("Change Password");

@@ -4,19 +4,20 @@
 
 class QLineEdit;
 
+namespace kest::practice { struct Services; }
+
 namespace kest::shell {
 
-struct Services;
 
 // "frmChangePassword": the logged-in user changes their own password.
 class ChangePasswordWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ChangePasswordWindow(Services &services, QWidget *parent = nullptr);
+    explicit ChangePasswordWindow(practice::Services &services, QWidget *parent = nullptr);
     void save();
 
 private:
-    Services &m_services;
+    practice::Services &m_services;
     QLineEdit *m_current;
     QLineEdit *m_new;
     QLineEdit *m_confirmation;

@@ -1,8 +1,8 @@
 #include "shell/ui/LoginWindow.h"
 
 #include "shell/Login.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,7 +14,7 @@
 
 namespace kest::shell {
 
-LoginWindow::LoginWindow(Services &services, QWidget *parent)
+LoginWindow::LoginWindow(practice::Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_employee(new QComboBox(this)),
       m_name(new QLineEdit(this)), m_password(new QLineEdit(this))
 {
@@ -80,7 +80,7 @@ void LoginWindow::logIn()
 {
     const int payrollId = m_employee->currentIndex() < 0 ? 0 : m_employee->currentData().toInt();
     LoginResult result = LoginResult::NotFound;
-    guarded(m_services, QStringLiteral("login"),
+    practice::guarded(m_services, QStringLiteral("login"),
             [&] { result = shell::logIn(m_services, payrollId, m_name->text(), m_password->text()); });
     if (result == LoginResult::LoggedIn) {
         m_password->clear();

@@ -5,16 +5,17 @@
 class QComboBox;
 class QLineEdit;
 
+namespace kest::practice { struct Services; }
+
 namespace kest::shell {
 
-struct Services;
 
 // "frmLogin": who is at this workstation. Opening it forgets the previous
 // login here; a successful login records the user and emits loggedIn().
 class LoginWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginWindow(Services &services, QWidget *parent = nullptr);
+    explicit LoginWindow(practice::Services &services, QWidget *parent = nullptr);
 
     void chooseEmployee(int index);
     void logIn();
@@ -24,7 +25,7 @@ signals:
     void cancelled();
 
 private:
-    Services &m_services;
+    practice::Services &m_services;
     QComboBox *m_employee;
     QLineEdit *m_name;
     QLineEdit *m_password;

@@ -5,17 +5,17 @@
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/DataFolder.h"
+#include "practice/DataFolder.h"
 #include "shell/ExchangeChannel.h"
 #include "shell/InstanceLock.h"
 #include "shell/Login.h"
-#include "shell/PracticeConnection.h"
+#include "practice/PracticeConnection.h"
+#include "practice/Services.h"
+#include "practice/SiblingPrograms.h"
 #include "shell/SchemaMigrations.h"
-#include "shell/Services.h"
-#include "shell/SiblingPrograms.h"
 #include "shell/StartUp.h"
 #include "shell/ui/AgreementWindow.h"
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/ui/DatabaseErrors.h"
 #include "shell/ui/LoginWindow.h"
 #include "shell/ui/SwitchboardWindow.h"
 #include "shell/ui/SysLoadWindow.h"
@@ -41,14 +41,14 @@ void centre(QWidget *window)
 
 } // namespace
 
-StartUpFlow::StartUpFlow(QString dataFolder, const ModuleRegistry &modules, Platform platform, Connector connect)
+StartUpFlow::StartUpFlow(QString dataFolder, const practice::ModuleRegistry &modules, Platform platform, Connector connect)
     : m_dataFolder(std::move(dataFolder)), m_modules(modules), m_platform(platform),
       m_connect(connect ? std::move(connect)
-                        : [](const WorkstationSettings &settings, const QString &folder) {
-                              return openPracticeDatabase(settings, folder);
+                        : [](const practice::WorkstationSettings &settings, const QString &folder) {
+                              return practice::openPracticeDatabase(settings, folder);
                           }),
-      m_workstation(workstationSettingsPath(m_dataFolder), [this] { return m_platform.clock.now(); }),
-      m_log(diagnosticLogPath(m_dataFolder)), m_prompter(m_platform.prompter, m_log)
+      m_workstation(practice::workstationSettingsPath(m_dataFolder), [this] { return m_platform.clock.now(); }),
+      m_log(practice::diagnosticLogPath(m_dataFolder)), m_prompter(m_platform.prompter, m_log)
 {
 }
 
@@ -99,14 +99,14 @@ bool StartUpFlow::openPractice()
     if (!m_instance->acquired())
         return false; // Kest Dental already runs on this workstation: this one ends without a word.
     switch (m_workstation.fileState()) {
-    case WorkstationSettings::FileState::Missing:
+    case practice::WorkstationSettings::FileState::Missing:
         return stopForRelink(QStringLiteral("no workstation settings file %1").arg(m_workstation.path()));
-    case WorkstationSettings::FileState::Unreadable: {
+    case practice::WorkstationSettings::FileState::Unreadable: {
         const QString kept = m_workstation.keepBrokenFile();
         return stopForRelink(QStringLiteral("the workstation settings file %1 cannot be read; it was kept as %2")
                                  .arg(m_workstation.path(), kept));
     }
-    case WorkstationSettings::FileState::Readable:
+    case practice::WorkstationSettings::FileState::Readable:
         break;
     }
     if (!openDatabase())
@@ -115,7 +115,7 @@ bool StartUpFlow::openPractice()
         return stopForRelink(QStringLiteral("the database %1 is not a practice database").arg(m_db->databaseName()));
     if (!schemaIsCurrent())
         return false;
-    m_services = std::make_unique<Services>(Services{*m_db, m_workstation, m_prompter, m_platform.clock,
+    m_services = std::make_unique<practice::Services>(practice::Services{*m_db, m_workstation, m_prompter, m_platform.clock,
                                                      m_platform.desktop, m_platform.http, m_platform.system, m_log,
                                                      m_session});
     m_db->setConnectionNotice([this](const QString &message) {
@@ -129,7 +129,7 @@ bool StartUpFlow::openPractice()
 bool StartUpFlow::stopForRelink(const QString &why)
 {
     m_log.write(QStringLiteral("start-up"), QStringLiteral("stopped: ") + why);
-    relinkToServer(m_workstation, m_platform.desktop, m_prompter);
+    practice::relinkToServer(m_workstation, m_platform.desktop, m_prompter);
     return false;
 }
 
@@ -179,7 +179,7 @@ bool StartUpFlow::schemaIsCurrent()
 bool StartUpFlow::runStartUpChecks()
 {
     bool goOn = false;
-    guarded(*m_services, QStringLiteral("start-up"), [&] {
+    practice::guarded(*m_services, QStringLiteral("start-up"), [&] {
         goOn = m_startUp->checkDatabaseVersion() && m_startUp->stampVersion() && m_startUp->checkFeesPresent()
             && m_startUp->runOnlineChecks() && m_startUp->checkLink();
         if (!goOn)
@@ -212,7 +212,7 @@ void StartUpFlow::showLoginStep()
 
 void StartUpFlow::acceptAgreement()
 {
-    guarded(*m_services, QStringLiteral("agreement"), [&] {
+    practice::guarded(*m_services, QStringLiteral("agreement"), [&] {
         m_startUp->acceptAgreement();
         showLoginStep();
     });
@@ -221,7 +221,7 @@ void StartUpFlow::acceptAgreement()
 
 void StartUpFlow::openMainMenu()
 {
-    guarded(*m_services, QStringLiteral("main menu"), [&] {
+    practice::guarded(*m_services, QStringLiteral("main menu"), [&] {
         m_menu = new SwitchboardWindow(*m_services, m_modules);
         QObject::connect(m_menu, &SwitchboardWindow::exitRoutineRequested, this, &StartUpFlow::runExitRoutine);
         QObject::connect(m_menu, &SwitchboardWindow::endRequested, this, &StartUpFlow::finish);
@@ -270,7 +270,7 @@ void StartUpFlow::finishEndedSession()
 
 void StartUpFlow::reportCaught(const QString &where)
 {
-    shell::reportCaught(m_log, m_prompter, where);
+    practice::reportCaught(m_log, m_prompter, where);
 }
 
 void StartUpFlow::finish()

@@ -2,8 +2,8 @@
 
 #include "db/DiagnosticLog.h"
 #include "platform/SessionPrompter.h"
-#include "shell/Session.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/Session.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,17 +19,17 @@ class Prompter;
 class SystemInfo;
 }
 
+namespace kest::practice { class ModuleRegistry; struct Services; }
+
 namespace kest::shell {
 
 class AgreementWindow;
 class ExchangeServer;
 class InstanceLock;
 class LoginWindow;
-class ModuleRegistry;
 class StartUp;
 class SwitchboardWindow;
 class SysLoadWindow;
-struct Services;
 
 // The outside world as the program sees it.
 struct Platform {
@@ -49,10 +49,10 @@ class StartUpFlow : public QObject {
 public:
     // Opens the practice database the workstation's settings link it to; it
     // never creates one (only kest-admin init does).
-    using Connector = std::function<std::unique_ptr<db::Database>(const WorkstationSettings &settings,
+    using Connector = std::function<std::unique_ptr<db::Database>(const practice::WorkstationSettings &settings,
                                                                   const QString &dataFolder)>;
 
-    StartUpFlow(QString dataFolder, const ModuleRegistry &modules, Platform platform, Connector connect = {});
+    StartUpFlow(QString dataFolder, const practice::ModuleRegistry &modules, Platform platform, Connector connect = {});
     ~StartUpFlow() override;
 
     // Runs the start-up sequence. False when the program is to end at once
@@ -93,17 +93,17 @@ private:
     void finish();
 
     QString m_dataFolder;
-    const ModuleRegistry &m_modules;
+    const practice::ModuleRegistry &m_modules;
     Platform m_platform;
     Connector m_connect;
     std::unique_ptr<InstanceLock> m_instance;
-    WorkstationSettings m_workstation;
+    practice::WorkstationSettings m_workstation;
     db::DiagnosticLog m_log;
     platform::SessionPrompter m_prompter;
     bool m_sessionEnding = false;
-    Session m_session;
+    practice::Session m_session;
     std::unique_ptr<db::Database> m_db;
-    std::unique_ptr<Services> m_services;
+    std::unique_ptr<practice::Services> m_services;
     std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<ExchangeServer> m_exchange;
     QPointer<SysLoadWindow> m_sysLoad;

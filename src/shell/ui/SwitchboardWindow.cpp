@@ -1,9 +1,9 @@
 #include "shell/ui/SwitchboardWindow.h"
 
 #include "shell/ProgramVersion.h"
-#include "shell/Services.h"
-#include "shell/ui/DatabaseErrors.h"
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/Services.h"
+#include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/ModuleRegistry.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -48,7 +48,7 @@ QWidget *banner(QWidget *parent)
 
 } // namespace
 
-SwitchboardWindow::SwitchboardWindow(Services &services, const ModuleRegistry &modules, QWidget *parent)
+SwitchboardWindow::SwitchboardWindow(practice::Services &services, const practice::ModuleRegistry &modules, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_modules(modules), m_menu(services),
       m_heading(label({}, this, 1.5, true))
 {
@@ -133,12 +133,12 @@ void SwitchboardWindow::showPage(int page)
 
 void SwitchboardWindow::pressButton(int button)
 {
-    guarded(m_services, QStringLiteral("main menu"), [&] { act(m_menu.press(m_page, button)); });
+    practice::guarded(m_services, QStringLiteral("main menu"), [&] { act(m_menu.press(m_page, button)); });
 }
 
 void SwitchboardWindow::handleExchange(const QString &command)
 {
-    guarded(m_services, QStringLiteral("data exchange"), [&] { act(m_menu.exchange(command)); });
+    practice::guarded(m_services, QStringLiteral("data exchange"), [&] { act(m_menu.exchange(command)); });
 }
 
 void SwitchboardWindow::act(const MenuAction &action)
@@ -163,7 +163,7 @@ void SwitchboardWindow::act(const MenuAction &action)
 
 void SwitchboardWindow::closeEvent(QCloseEvent *event)
 {
-    guarded(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
+    practice::guarded(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
     event->accept();
     emit endRequested();
 }

@@ -8,17 +8,17 @@
 class QLabel;
 class QPushButton;
 
+namespace kest::practice { class ModuleRegistry; struct Services; }
+
 namespace kest::shell {
 
-class ModuleRegistry;
-struct Services;
 
 // "KESTfrmSwitchboard": the main menu. Its pages and buttons are rows of the
 // menu table; it also answers the data-exchange commands of sibling programs.
 class SwitchboardWindow : public QWidget {
     Q_OBJECT
 public:
-    SwitchboardWindow(Services &services, const ModuleRegistry &modules, QWidget *parent = nullptr);
+    SwitchboardWindow(practice::Services &services, const practice::ModuleRegistry &modules, QWidget *parent = nullptr);
 
     int page() const { return m_page; }
     void showPage(int page);
@@ -38,8 +38,8 @@ protected:
 private:
     void act(const MenuAction &action);
 
-    Services &m_services;
-    const ModuleRegistry &m_modules;
+    practice::Services &m_services;
+    const practice::ModuleRegistry &m_modules;
     MainMenu m_menu;
     int m_page = FirstMenuPage;
     QLabel *m_heading;

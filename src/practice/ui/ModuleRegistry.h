@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MainMenu.h"
+#include "practice/ModuleRequest.h"
 
 #include <QHash>
 #include <QString>
@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace kest::shell {
+namespace kest::practice {
 
 struct Services;
 
@@ -29,4 +29,4 @@ private:
     QHash<QString, Opener> m_openers; // by lower-cased name
 };
 
-} // namespace kest::shell
+} // namespace kest::practice

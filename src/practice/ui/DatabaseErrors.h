@@ -6,7 +6,7 @@
 namespace kest::db { class DiagnosticLog; }
 namespace kest::platform { class Prompter; }
 
-namespace kest::shell {
+namespace kest::practice {
 
 struct Services;
 
@@ -18,4 +18,4 @@ void guarded(Services &services, const QString &where, const std::function<void(
 // Inside a catch block: writes what was thrown to the log and tells the user.
 void reportCaught(const db::DiagnosticLog &log, platform::Prompter &prompter, const QString &where);
 
-} // namespace kest::shell
+} // namespace kest::practice

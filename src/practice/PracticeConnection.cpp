@@ -1,12 +1,17 @@
-#include "shell/PracticeConnection.h"
+#include "practice/PracticeConnection.h"
 
-#include "shell/DataFolder.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/DataFolder.h"
+#include "practice/WorkstationSettings.h"
+#include "db/DbError.h"
+#include "db/Schema.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QSaveFile>
 
-namespace kest::shell {
+namespace kest::practice {
 
 namespace {
 
@@ -101,4 +106,16 @@ bool linkServer(WorkstationSettings &settings, const QString &dataFolder, const 
         && writeServerPassword(dataFolder, link.password);
 }
 
-} // namespace kest::shell
+bool tableExists(db::Database &db, platform::Prompter &prompter, const QString &table)
+{
+    try {
+        return db::tableExistsQuietly(db, table);
+    } catch (const db::DbError &) {
+        prompter.inform(QStringLiteral("No Database found in current folder ") + QDir::currentPath()
+                            + QStringLiteral(" please Relink to Server"),
+                        {}, platform::PromptIcon::Information);
+        return false;
+    }
+}
+
+} // namespace kest::practice

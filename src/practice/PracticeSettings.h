@@ -6,7 +6,7 @@
 
 namespace kest::db { class Database; }
 
-namespace kest::shell {
+namespace kest::practice {
 
 // The practice store: items of tblGlobalSysConfig shared by every workstation.
 // Readers give the default (0 or empty) for a missing row, a null value or an error.
@@ -38,4 +38,4 @@ qint64 nextGlobalCounter(db::Database &db, const QString &item);
 // (the value before the increment). nullopt when the row is missing.
 std::optional<qint64> reserveGlobalCounterBlock(db::Database &db, const QString &item, qint64 count);
 
-} // namespace kest::shell
+} // namespace kest::practice

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kest::shell {
+namespace kest::practice {
 
 // The workstation's data folder: $KEST_DATA, else $XDG_DATA_HOME/kest
 // (~/.local/share/kest). It holds the settings file, the embedded database
@@ -15,4 +15,4 @@ QString serverPasswordPath(const QString &folder = dataFolder());
 // The folder of the installed programs, the default of the Root setting.
 QString programFolder();
 
-} // namespace kest::shell
+} // namespace kest::practice

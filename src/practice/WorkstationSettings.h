@@ -7,7 +7,7 @@
 
 namespace kest::platform { class Desktop; }
 
-namespace kest::shell {
+namespace kest::practice {
 
 // One row of the workstation settings file, with the columns of tblSysConfig_default.
 struct WorkstationItem {
@@ -61,4 +61,4 @@ private:
     std::function<QDateTime()> m_now;
 };
 
-} // namespace kest::shell
+} // namespace kest::practice

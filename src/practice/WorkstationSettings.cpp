@@ -1,8 +1,8 @@
-#include "shell/WorkstationSettings.h"
+#include "practice/WorkstationSettings.h"
+#include "core/NumberText.h"
 
 #include "platform/Desktop.h"
-#include "shell/DataFolder.h"
-#include "shell/ProgramVersion.h"
+#include "practice/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-namespace kest::shell {
+namespace kest::practice {
 
 namespace {
 
@@ -204,4 +204,4 @@ qint64 WorkstationSettings::accessInternet()
     return 1;
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QString>
 
-namespace kest::shell {
+namespace kest::practice {
 
 // The few values the whole program shares for one run: who is logged in, the
 // patient, course and claim being worked on, and practice values read once.
@@ -27,4 +27,4 @@ struct Session {
     QSet<QString> missingFeeYearsTold;
 };
 
-} // namespace kest::shell
+} // namespace kest::practice

@@ -7,7 +7,7 @@ class Desktop;
 class Prompter;
 }
 
-namespace kest::shell {
+namespace kest::practice {
 
 class WorkstationSettings;
 
@@ -27,4 +27,4 @@ void startSystemUtilities(const WorkstationSettings &settings, platform::Desktop
 void relinkToServer(const WorkstationSettings &settings, platform::Desktop &desktop, platform::Prompter &prompter,
                     const QString &title = {});
 
-} // namespace kest::shell
+} // namespace kest::practice

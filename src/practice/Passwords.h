@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kest::shell {
+namespace kest::practice {
 
 // Login passwords are kept only as Argon2id hash strings (libsodium).
 QString hashPassword(const QString &password);
@@ -13,4 +13,4 @@ QString storedPasswordHash(const QString &password);
 // Whether a stored value is one of our hash strings (not an old clear-text one).
 bool isPasswordHash(const QString &stored);
 
-} // namespace kest::shell
+} // namespace kest::practice

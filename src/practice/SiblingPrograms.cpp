@@ -1,12 +1,12 @@
-#include "shell/SiblingPrograms.h"
+#include "practice/SiblingPrograms.h"
 
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
-#include "shell/WorkstationSettings.h"
+#include "practice/WorkstationSettings.h"
 
 #include <QDir>
 
-namespace kest::shell {
+namespace kest::practice {
 
 QString defaultProgramPath(const WorkstationSettings &settings, const QString &windowsFileName)
 {
@@ -39,4 +39,4 @@ void relinkToServer(const WorkstationSettings &settings, platform::Desktop &desk
     startSystemUtilities(settings, desktop, prompter);
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

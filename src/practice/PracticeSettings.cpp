@@ -1,9 +1,9 @@
-#include "shell/PracticeSettings.h"
+#include "practice/PracticeSettings.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
 
-namespace kest::shell {
+namespace kest::practice {
 
 namespace {
 
@@ -112,4 +112,4 @@ qint64 nextGlobalCounter(db::Database &db, const QString &item)
     return item.compare(QStringLiteral("CourseTreatmentInvoiceNo"), Qt::CaseInsensitive) == 0 ? *before + 1 : *before;
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

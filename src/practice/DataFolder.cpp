@@ -1,10 +1,10 @@
-#include "shell/DataFolder.h"
+#include "practice/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
-namespace kest::shell {
+namespace kest::practice {
 
 QString dataFolder()
 {
@@ -39,4 +39,4 @@ QString programFolder()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

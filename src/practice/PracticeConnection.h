@@ -5,7 +5,9 @@
 #include <QString>
 #include <memory>
 
-namespace kest::shell {
+namespace kest::platform { class Prompter; }
+
+namespace kest::practice {
 
 class WorkstationSettings;
 
@@ -41,4 +43,8 @@ ServerFacts describeServer(const WorkstationSettings &settings, const QString &d
 // False when a setting or the password file could not be written.
 bool linkServer(WorkstationSettings &settings, const QString &dataFolder, const ServerLink &link);
 
-} // namespace kest::shell
+// Whether the connection's database has this table, without regard to case.
+// A failure shows "No Database found in current folder ..." and answers false.
+bool tableExists(db::Database &db, platform::Prompter &prompter, const QString &table);
+
+} // namespace kest::practice

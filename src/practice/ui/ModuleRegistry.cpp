@@ -1,9 +1,9 @@
-#include "shell/ui/ModuleRegistry.h"
+#include "practice/ui/ModuleRegistry.h"
 
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
-namespace kest::shell {
+namespace kest::practice {
 
 void ModuleRegistry::add(const QString &window, Opener opener)
 {
@@ -27,4 +27,4 @@ void ModuleRegistry::open(Services &services, QWidget *parent, const ModuleReque
     it.value()(services, parent, request);
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

@@ -1,12 +1,12 @@
-#include "shell/ui/DatabaseErrors.h"
+#include "practice/ui/DatabaseErrors.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "platform/Prompter.h"
-#include "shell/Services.h"
+#include "practice/Services.h"
 
-namespace kest::shell {
+namespace kest::practice {
 
 namespace {
 
@@ -47,4 +47,4 @@ void guarded(Services &services, const QString &where, const std::function<void(
     }
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

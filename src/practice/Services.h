@@ -12,7 +12,7 @@ class HttpClient;
 class SystemInfo;
 }
 
-namespace kest::shell {
+namespace kest::practice {
 
 class WorkstationSettings;
 struct Session;
@@ -32,4 +32,4 @@ struct Services {
     Session &session;
 };
 
-} // namespace kest::shell
+} // namespace kest::practice

@@ -1,9 +1,9 @@
-#include "shell/Passwords.h"
+#include "practice/Passwords.h"
 
 #include <sodium.h>
 #include <stdexcept>
 
-namespace kest::shell {
+namespace kest::practice {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool isPasswordHash(const QString &stored)
     return stored.startsWith(QLatin1String("$argon2id$"));
 }
 
-} // namespace kest::shell
+} // namespace kest::practice

@@ -1,0 +1,141 @@
+#include "support/TestRegistry.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// kest-admin as a practice runs it: a process of its own on a data folder of
+// its own, judged by its exit code and what it prints.
+class AdminCommandsTest : public QObject {
+    Q_OBJECT
+
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    QTemporaryDir m_data;
+
+    Run admin(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KEST_DATA"), m_data.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KEST_ADMIN_PROGRAM), args);
+        if (!process.waitForStarted())
+            qFatal("kest-admin did not start");
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120000))
+            qFatal("kest-admin did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        const Run init = admin({QStringLiteral("init")});
+        QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+        QVERIFY(init.out.contains(QLatin1String("workstation settings written")));
+    }
+
+    void initAgainChangesNothing()
+    {
+        const QStringList count{QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM `tblGlobalSysConfig`")};
+        const Run before = admin(count);
+        QCOMPARE(before.exitCode, 0);
+        const Run again = admin({QStringLiteral("init")});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(admin(count).out, before.out);
+    }
+
+    void sqlPrintsRowsAndRefusesBadStatements()
+    {
+        const Run ok = admin({QStringLiteral("sql")}, "SELECT 1 AS one, NULL AS none, 'O''Neil' AS name\n");
+        QCOMPARE(ok.exitCode, 0);
+        QCOMPARE(ok.out, QStringLiteral("one\tnone\tname\n1\tNULL\tO'Neil\n"));
+        const Run bad = admin({QStringLiteral("sql"), QStringLiteral("SELEC nothing")});
+        QCOMPARE(bad.exitCode, 1);
+        QVERIFY2(bad.err.startsWith(QLatin1String("kest-admin sql: ")), qPrintable(bad.err));
+    }
+
+    void badArgumentsFailWithAMessage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << QByteArray() << 2 << "";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QByteArray() << 2
+                                         << "unknown command \"frobnicate\"";
+        QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << QByteArray() << 2 << "kest-admin init: ";
+        QTest::newRow("link needs a target") << QStringList{"link"} << QByteArray() << 1
+                                             << "give either --embedded or --server HOST[:PORT]";
+        QTest::newRow("server needs a user") << QStringList{"link", "--server", "db.practice"} << QByteArray() << 1
+                                             << "--user is required with --server";
+        QTest::newRow("port is a number") << QStringList{"link", "--server", "db:abc", "--user", "kest"}
+                                          << QByteArray("secret\n") << 1 << "\"abc\" is not a port number";
+        QTest::newRow("user needs a level") << QStringList{"user", "add", "Sam"} << QByteArray("pw\n") << 1
+                                            << "--level N is required";
+        QTest::newRow("level is a number") << QStringList{"user", "add", "Sam", "--level", "high"}
+                                           << QByteArray("pw\n") << 1 << "--level N is required";
+        QTest::newRow("user needs a password") << QStringList{"user", "add", "Sam", "--level", "3"} << QByteArray()
+                                               << 1 << "no password on standard input";
+        QTest::newRow("unknown employee") << QStringList{"user", "add", "Sam", "--level", "3", "--employee", "99999"}
+                                          << QByteArray("pw\n") << 1 << "no member of staff has payroll id 99999";
+        QTest::newRow("patients is a number") << QStringList{"demo", "--patients", "lots"} << QByteArray() << 1
+                                              << "--patients N is required";
+        QTest::newRow("fees need a year") << QStringList{"fees", "import", "fees.txt"} << QByteArray() << 1
+                                          << "--year YYYY is required";
+        QTest::newRow("fee file missing") << QStringList{"fees", "import", "/nonexistent/fees.txt", "--year", "2024"}
+                                          << QByteArray() << 1 << "/nonexistent/fees.txt: cannot read the file";
+    }
+    void badArgumentsFailWithAMessage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = admin(args, input);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void userAddStoresAHashedLogin()
+    {
+        const QStringList add{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("Locum"),
+                              QStringLiteral("--level"), QStringLiteral("5")};
+        const Run added = admin(add, "a locum's password\n");
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const Run stored = admin({QStringLiteral("sql"),
+                                  QStringLiteral("SELECT `Password` LIKE '$argon2id$%' FROM `Person` WHERE `Name` = 'Locum'")});
+        QCOMPARE(stored.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1"));
+        const Run twice = admin(add, "another\n");
+        QCOMPARE(twice.exitCode, 1);
+        QVERIFY(twice.err.contains(QLatin1String("there is already an account named Locum")));
+    }
+
+    void helpOnEveryCommand_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        for (const char *c : {"init", "link", "sql", "demo", "practice-password"})
+            QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
+        QTest::newRow("user add") << QStringList{"user", "add"};
+        QTest::newRow("fees import") << QStringList{"fees", "import"};
+    }
+    void helpOnEveryCommand()
+    {
+        QFETCH(QStringList, command);
+        const Run run = admin(command + QStringList{QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: kest-admin ") + command.join(QLatin1Char(' '))),
+                 qPrintable(run.out));
+    }
+};
+
+KEST_TEST(AdminCommandsTest)
+#include "AdminCommandsTest.moc"
