@@ -1,5 +1,6 @@
 #include "shell/PracticeInstaller.h"
 
+#include "claims/ClinicalDataDerivation.h"
 #include "db/Database.h"
 #include "db/SqlScript.h"
 #include "db/Schema.h"
@@ -7,6 +8,7 @@
 #include "practice/PracticeConnection.h"
 #include "practice/WorkstationSettings.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +81,7 @@ bool loadDemoPractice(db::Database &db)
         if (!setsUpThePractice(file))
             applyOnce(db, file);
     addDemoFeeYears(db);
+    claims::deriveClinicalDataOfEveryCourse(db, QDate::currentDate());
     return true;
 }
 
