@@ -108,14 +108,14 @@ private slots:
         clickTooth(grid, "LL6");
         typeInto(child<QLineEdit>(window.get(), "Part7ACode"), QStringLiteral("1501"));
         QCOMPARE(column(items, 0), QStringList{"1501"});
-        QCOMPARE(column(items, 2), QStringList{"16P 36P"});
+        QCOMPARE(column(items, 1), QStringList{"16P 36P"});
         QVERIFY(grid->chosenTeeth().isEmpty());
 
         items->selectRow(0);
         QCOMPARE(grid->toothOn("LL6"), QStringLiteral("36"));
         clickTooth(grid, "LL6");
         QTest::mouseClick(child<QPushButton>(window.get(), "Part7ARemoveTeeth"), Qt::LeftButton);
-        QCOMPARE(column(items, 2), QStringList{"16P"});
+        QCOMPARE(column(items, 1), QStringList{"16P"});
         QCOMPARE(grid->toothOn("LL6"), QString());
 
         QTest::mouseClick(child<QPushButton>(window.get(), "Part7ARemoveItem"), Qt::LeftButton);

@@ -68,6 +68,7 @@ private slots:
         QCOMPARE(child<QTableWidget>(window.get(), "Items")->rowCount(), 5);
         QCOMPARE(child<QCheckBox>(window.get(), "9173")->text(),
                  QStringLiteral("Has Best Practice prevention for better oral health been offered."));
+        QCOMPARE(child<QCheckBox>(window.get(), "9301")->text(), QStringLiteral("Scale && polish"));
     }
 
     void entriesWriteAsTheyAreMade()

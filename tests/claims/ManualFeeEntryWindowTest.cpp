@@ -51,7 +51,7 @@ private slots:
         QTest::mouseClick(child<QCheckBox>(window.get(), "WriteToFeeScale"), Qt::LeftButton);
         save();
         QCOMPARE(prompter().texts(), QStringList{"The fees of PFA are saved."});
-        QCOMPARE(items->item(1, 5)->text(), QStringLiteral("\u00A385.50"));
+        QCOMPARE(items->item(1, 4)->text(), QStringLiteral("\u00A385.50"));
         QCOMPARE(f->db().scalar(u"SELECT CONCAT(`Dentist Fee`, '|', `patient Charges`) FROM FeeScales WHERE Code = 'PFA'"),
                  QStringLiteral("80.0000|85.5000"));
     }

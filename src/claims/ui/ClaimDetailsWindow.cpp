@@ -4,6 +4,7 @@
 #include "claims/ClinicalData.h"
 #include "claims/Courses.h"
 #include "claims/ui/ClinicalDataWindow.h"
+#include "claims/ui/CourseItemList.h"
 #include "claims/ui/CourseToothGrid.h"
 #include "claims/ui/DateField.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,14 +32,6 @@ namespace {
 
 const QString Title = QStringLiteral("Claim Details");
 constexpr int CodeWidth = 50; // `TreatmentCode`
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
 
 QString patientText(const ClaimForm &form)
 {
@@ -201,17 +193,7 @@ QGroupBox *ClaimDetailsWindow::datesGroup()
 QWidget *ClaimDetailsWindow::sectionPage(Section &section, const QString &prefix)
 {
     auto *page = new QWidget(this);
-    section.items = new QTableWidget(page);
-    section.items->setObjectName(prefix + QStringLiteral("Items"));
-    section.items->setColumnCount(6);
-    section.items->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"),
-                                              QStringLiteral("Teeth"), QStringLiteral("Qty"),
-                                              QStringLiteral("Dentist fee"), QStringLiteral("Patient charge")});
-    section.items->verticalHeader()->hide();
-    section.items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    section.items->setSelectionBehavior(QAbstractItemView::SelectRows);
-    section.items->setSelectionMode(QAbstractItemView::SingleSelection);
-    section.items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    section.items = makeCourseItemList(prefix + QStringLiteral("Items"), page);
     connect(section.items, &QTableWidget::itemSelectionChanged, this, [this, &section] { showTeethOfSelected(section); });
 
     section.teeth = new CourseToothGrid(page);
@@ -339,39 +321,15 @@ void ClaimDetailsWindow::showBoxes()
 
 void ClaimDetailsWindow::showSection(Section &section)
 {
-    const QString kept = selectedLine(section) ? selectedLine(section)->code : QString();
     section.lines.clear();
     run(QStringLiteral("claim details"), [&] { section.lines = sectionItems(m_services.db, m_course, section.which); });
-    const QSignalBlocker block(section.items);
-    section.items->clearSelection();
-    section.items->setRowCount(int(section.lines.size()));
-    const QString symbol = m_services.session.currencySymbol;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    int keptRow = -1;
-    for (int row = 0; row < int(section.lines.size()); ++row) {
-        const chart::TreatmentItem &line = section.lines[size_t(row)];
-        section.items->setItem(row, 0, cell(line.code));
-        section.items->setItem(row, 1, cell(line.description.isEmpty() ? line.shortMsg : line.description));
-        section.items->setItem(row, 2, cell(line.teeth.join(QLatin1Char(' '))));
-        section.items->setItem(row, 3, cell(QString::number(line.quantity), right));
-        section.items->setItem(row, 4, cell(symbol + line.dentistFee.toDisplay(), right));
-        section.items->setItem(row, 5, cell(symbol + line.patientCharges.toDisplay(), right));
-        if (line.code == kept && keptRow < 0)
-            keptRow = row;
-    }
-    section.items->resizeColumnToContents(0);
-    if (keptRow >= 0)
-        section.items->selectRow(keptRow);
+    showCourseItems(section.items, section.lines, m_services.session.currencySymbol);
     showTeethOfSelected(section);
 }
 
 const chart::TreatmentItem *ClaimDetailsWindow::selectedLine(const Section &section) const
 {
-    const QList<QTableWidgetItem *> chosen = section.items->selectedItems();
-    if (chosen.isEmpty())
-        return nullptr;
-    const int row = chosen.first()->row();
-    return row >= 0 && row < int(section.lines.size()) ? &section.lines[size_t(row)] : nullptr;
+    return selectedCourseItem(section.items, section.lines);
 }
 
 void ClaimDetailsWindow::showTeethOfSelected(Section &section)

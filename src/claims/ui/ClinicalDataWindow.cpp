@@ -4,6 +4,7 @@
 #include "claims/ClaimForm.h"
 #include "claims/ClinicalData.h"
 #include "claims/ClinicalDataCodes.h"
+#include "claims/ui/CourseItemList.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +49,12 @@ const ClinicalDataCode &dataCode(const QString &code)
     return *findClinicalDataCode(code);
 }
 
+// A caption as a label shows it: "&" is no shortcut.
+QString shown(const QString &caption)
+{
+    return QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString positionKey(const QString &code, const QString &position)
 {
     return code + QLatin1Char('/') + position;
@@ -66,14 +72,6 @@ QString patientLine(const std::optional<ClaimForm> &form, const std::optional<Co
         .arg(form->patientNo())
         .arg(name.join(QLatin1Char(' ')).toHtmlEscaped(),
              course->acceptance.isValid() ? formDateText(course->acceptance) : QStringLiteral("- (no acceptance date)"));
-}
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
 }
 
 } // namespace
@@ -100,20 +98,18 @@ ClinicalDataWindow::ClinicalDataWindow(practice::Services &services, int course,
 QWidget *ClinicalDataWindow::dataPage()
 {
     auto *page = new QWidget(this);
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(treatmentGroup(), 2);
+    auto *main = new QVBoxLayout;
+    main->addWidget(treatmentGroup());
+    main->addWidget(examinationGroup());
+    main->addStretch();
     auto *side = new QVBoxLayout;
     side->addWidget(teethGroup());
     side->addWidget(recallGroup());
+    side->addWidget(orthodonticGroup());
     side->addStretch();
-    upper->addLayout(side, 1);
-    auto *lower = new QHBoxLayout;
-    lower->addWidget(examinationGroup(), 2);
-    lower->addWidget(orthodonticGroup(), 1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(upper);
-    layout->addLayout(lower);
-    layout->addStretch();
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(main, 3);
+    layout->addLayout(side, 1);
     return page;
 }
 
@@ -121,11 +117,12 @@ QGroupBox *ClinicalDataWindow::treatmentGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Treatment"), this);
     auto *grid = new QGridLayout(group);
-    const int rows = int(TreatmentCodes.size() + 1) / 2;
+    constexpr int Columns = 3;
+    const int rows = int(TreatmentCodes.size() + Columns - 1) / Columns;
     for (int i = 0; i < TreatmentCodes.size(); ++i)
         addEntry(grid, i % rows, 2 * (i / rows), TreatmentCodes[i]);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    for (int column = 1; column < 2 * Columns; column += 2)
+        grid->setColumnStretch(column, 1);
     return group;
 }
 
@@ -153,7 +150,7 @@ QGroupBox *ClinicalDataWindow::teethGroup()
 
 QGroupBox *ClinicalDataWindow::recallGroup()
 {
-    auto *group = new QGroupBox(dataCode(RecallCode).caption, this);
+    auto *group = new QGroupBox(shown(dataCode(RecallCode).caption), this);
     auto *row = new QHBoxLayout(group);
     auto *label = new QLabel(QStringLiteral("Number of Months"), group);
     QLineEdit *box = countBox(RecallCode, group);
@@ -171,7 +168,7 @@ QGroupBox *ClinicalDataWindow::orthodonticGroup()
     int row = 0;
     for (const QString &code : OrthodonticCodes)
         addEntry(grid, row++, 0, code);
-    grid->addWidget(new QLabel(dataCode(OrthodonticQuadrantsCode).caption, group), row++, 0, 1, 2);
+    grid->addWidget(new QLabel(shown(dataCode(OrthodonticQuadrantsCode).caption), group), row++, 0, 1, 2);
     grid->addWidget(positionTicks(OrthodonticQuadrantsCode, QuadrantCaptions, group), row, 0, 1, 2);
     grid->setRowStretch(row + 1, 1);
     return group;
@@ -181,9 +178,9 @@ QGroupBox *ClinicalDataWindow::examinationGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Examination"), this);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(dataCode(BpeCode).caption, group), 0, 0);
+    grid->addWidget(new QLabel(shown(dataCode(BpeCode).caption), group), 0, 0);
     grid->addWidget(sextantScores(group), 0, 1, 1, 3);
-    grid->addWidget(new QLabel(dataCode(VisiblePlaqueCode).caption, group), 1, 0);
+    grid->addWidget(new QLabel(shown(dataCode(VisiblePlaqueCode).caption), group), 1, 0);
     grid->addWidget(positionTicks(VisiblePlaqueCode, PlaqueCaptions, group), 1, 1, 1, 3);
     const int rows = int(ExaminationCodes.size() + 1) / 2;
     for (int i = 0; i < ExaminationCodes.size(); ++i)
@@ -202,7 +199,7 @@ void ClinicalDataWindow::addEntry(QGridLayout *grid, int row, int column, const 
         grid->addWidget(tickBox(entry, parent), row, column, 1, 2);
         return;
     }
-    auto *label = new QLabel(entry.caption, parent);
+    auto *label = new QLabel(shown(entry.caption), parent);
     QLineEdit *box = countBox(code, parent);
     label->setBuddy(box);
     grid->addWidget(label, row, column);
@@ -211,7 +208,7 @@ void ClinicalDataWindow::addEntry(QGridLayout *grid, int row, int column, const 
 
 QCheckBox *ClinicalDataWindow::tickBox(const ClinicalDataCode &code, QWidget *parent)
 {
-    auto *box = new QCheckBox(code.caption, parent);
+    auto *box = new QCheckBox(shown(code.caption), parent);
     box->setObjectName(code.code);
     const QString which = code.code;
     connect(box, &QCheckBox::clicked, this, [this, which](bool ticked) {
@@ -289,16 +286,7 @@ QWidget *ClinicalDataWindow::sextantScores(QWidget *parent)
 
 QWidget *ClinicalDataWindow::itemsPage()
 {
-    m_items = new QTableWidget(this);
-    m_items->setObjectName(QStringLiteral("Items"));
-    m_items->setColumnCount(7);
-    m_items->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Tooth"), QStringLiteral("Qty"),
-                                        QStringLiteral("Dentist fee"), QStringLiteral("Patient charge"),
-                                        QStringLiteral("Free"), QStringLiteral("Description")});
-    m_items->verticalHeader()->hide();
-    m_items->horizontalHeader()->setStretchLastSection(true);
-    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_items = makeCourseItemList(QStringLiteral("Items"), this);
     return m_items;
 }
 
@@ -362,20 +350,7 @@ void ClinicalDataWindow::load()
         }
     }
 
-    m_items->setRowCount(int(courseItems.size()));
-    const QString symbol = m_services.session.currencySymbol;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (int row = 0; row < int(courseItems.size()); ++row) {
-        const chart::TreatmentItem &item = courseItems[size_t(row)];
-        m_items->setItem(row, 0, cell(item.code));
-        m_items->setItem(row, 1, cell(item.tooth));
-        m_items->setItem(row, 2, cell(QString::number(item.quantity), right));
-        m_items->setItem(row, 3, cell(symbol + item.dentistFee.toDisplay(), right));
-        m_items->setItem(row, 4, cell(symbol + item.patientCharges.toDisplay(), right));
-        m_items->setItem(row, 5, cell(item.freeItem ? QStringLiteral("Yes") : QString()));
-        m_items->setItem(row, 6, cell(item.description.isEmpty() ? item.shortMsg : item.description));
-    }
-    m_items->resizeColumnsToContents();
+    showCourseItems(m_items, courseItems, m_services.session.currencySymbol);
 }
 
 bool ClinicalDataWindow::write(const std::function<bool()> &work)

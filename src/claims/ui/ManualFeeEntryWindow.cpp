@@ -1,6 +1,7 @@
 #include "claims/ui/ManualFeeEntryWindow.h"
 
 #include "claims/ManualFees.h"
+#include "claims/ui/CourseItemList.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,14 +23,6 @@ namespace {
 const QString Title = QStringLiteral("Manual Fee Entry");
 const QString Where = QStringLiteral("manual fee entry");
 constexpr int AmountWidth = 20; // "£1,000,000,000,000.00" is more than DECIMAL(19,4) holds anyway
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
 
 QLineEdit *amountBox(const QString &name, QWidget *parent)
 {
@@ -49,17 +41,7 @@ ManualFeeEntryWindow::ManualFeeEntryWindow(practice::Services &services, int cou
 {
     setObjectName(QStringLiteral("Manual_Fee_Entry"));
     setWindowTitle(Title);
-    m_items = new QTableWidget(this);
-    m_items->setObjectName(QStringLiteral("Items"));
-    m_items->setColumnCount(6);
-    m_items->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Teeth"),
-                                        QStringLiteral("Qty"), QStringLiteral("Dentist fee"),
-                                        QStringLiteral("Patient charge")});
-    m_items->verticalHeader()->hide();
-    m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_items->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_items = makeCourseItemList(QStringLiteral("Items"), this);
     connect(m_items, &QTableWidget::itemSelectionChanged, this, &ManualFeeEntryWindow::showChosen);
 
     m_dentistFee = amountBox(QStringLiteral("DentistFee"), this);
@@ -102,30 +84,12 @@ void ManualFeeEntryWindow::load()
                  chart::courseItems(m_services.db, m_course, chart::ItemTable::Treatment, freeItems))
                 m_lines.push_back(std::move(line));
     });
-    const QSignalBlocker block(m_items);
-    m_items->setRowCount(int(m_lines.size()));
-    const QString symbol = m_services.session.currencySymbol;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (int row = 0; row < int(m_lines.size()); ++row) {
-        const chart::TreatmentItem &line = m_lines[size_t(row)];
-        m_items->setItem(row, 0, cell(line.code));
-        m_items->setItem(row, 1, cell((line.description.isEmpty() ? line.shortMsg : line.description)
-                                      + (line.freeItem ? QStringLiteral(" (free)") : QString())));
-        m_items->setItem(row, 2, cell(line.teeth.join(QLatin1Char(' '))));
-        m_items->setItem(row, 3, cell(QString::number(line.quantity), right));
-        m_items->setItem(row, 4, cell(symbol + line.dentistFee.toDisplay(), right));
-        m_items->setItem(row, 5, cell(symbol + line.patientCharges.toDisplay(), right));
-    }
-    m_items->resizeColumnToContents(0);
+    showCourseItems(m_items, m_lines, m_services.session.currencySymbol);
 }
 
 const chart::TreatmentItem *ManualFeeEntryWindow::chosenLine() const
 {
-    const QList<QTableWidgetItem *> chosen = m_items->selectedItems();
-    if (chosen.isEmpty())
-        return nullptr;
-    const int row = chosen.first()->row();
-    return row >= 0 && row < int(m_lines.size()) ? &m_lines[size_t(row)] : nullptr;
+    return selectedCourseItem(m_items, m_lines);
 }
 
 void ManualFeeEntryWindow::showChosen()
@@ -142,7 +106,6 @@ bool ManualFeeEntryWindow::save()
         m_services.prompter.inform(QStringLiteral("Please choose the item whose fees you are entering."), Title);
         return false;
     }
-    const int row = m_items->currentRow();
     const QString code = line->code;
     ManualFeeResult result = ManualFeeResult::NoSuchItem;
     practice::guarded(m_services, Where, [&] {
@@ -152,7 +115,7 @@ bool ManualFeeEntryWindow::save()
     if (result == ManualFeeResult::BadEntry)
         return false;
     load();
-    m_items->selectRow(row);
+    showChosen();
     if (result != ManualFeeResult::Saved)
         return false;
     m_services.prompter.inform(QStringLiteral("The fees of %1 are saved.").arg(code), Title);
