@@ -30,6 +30,10 @@ private slots:
         f = std::make_unique<ItemsFixture>();
         f->add(f->adultCourse, "1501", "16");
         f->add(f->adultCourse, "PFA", "26");
+        f->db().exec(u"INSERT INTO TreatmentNew (TreatmentCode, Type, DummyIndex, qty) VALUES ('9172', '0', ?, 6)",
+                     {f->adultCourse});
+        f->db().exec(u"INSERT INTO Treatment (TreatmentCode, Type, DummyIndex, qty) VALUES ('9172', '0', ?, 6)",
+                     {f->adultCourse});
         window = std::make_unique<ManualFeeEntryWindow>(f->env->services, f->adultCourse);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -43,7 +47,7 @@ private slots:
     void theChosenItemTakesTheTypedAmounts()
     {
         auto *items = child<QTableWidget>(window.get(), "Items");
-        QCOMPARE(items->rowCount(), 2);
+        QCOMPARE(items->rowCount(), 2); // the recall interval, a data item, is no priced line
         items->selectRow(1);
         QCOMPARE(box("DentistFee")->text(), QStringLiteral("95.00"));
         box("DentistFee")->setText(QStringLiteral("80"));

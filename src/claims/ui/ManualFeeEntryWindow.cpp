@@ -1,5 +1,6 @@
 #include "claims/ui/ManualFeeEntryWindow.h"
 
+#include "claims/ClinicalDataCodes.h"
 #include "claims/ManualFees.h"
 #include "claims/ui/CourseItemList.h"
 #include "platform/Prompter.h"
@@ -46,7 +47,10 @@ ManualFeeEntryWindow::ManualFeeEntryWindow(practice::Services &services, int cou
 
     m_dentistFee = amountBox(QStringLiteral("DentistFee"), this);
     m_patientCharge = amountBox(QStringLiteral("PatientCharge"), this);
-    m_toFeeScale = new QCheckBox(QStringLiteral("Also change the &fee scale (not for a package price)"), this);
+    // The amounts go to the connection's working fee scale, which the next
+    // course opened builds again from the fee year.
+    m_toFeeScale = new QCheckBox(
+        QStringLiteral("Also price the code so until the &fee scale is loaded again (not for a package price)"), this);
     m_toFeeScale->setObjectName(QStringLiteral("WriteToFeeScale"));
     auto *amounts = new QFormLayout;
     amounts->addRow(QStringLiteral("&Dentist fee"), m_dentistFee);
@@ -82,7 +86,8 @@ void ManualFeeEntryWindow::load()
         for (const bool freeItems : {false, true})
             for (chart::TreatmentItem &line :
                  chart::courseItems(m_services.db, m_course, chart::ItemTable::Treatment, freeItems))
-                m_lines.push_back(std::move(line));
+                if (!isClinicalDataCode(line.code)) // data items carry no money
+                    m_lines.push_back(std::move(line));
     });
     showCourseItems(m_items, m_lines, m_services.session.currencySymbol);
 }
