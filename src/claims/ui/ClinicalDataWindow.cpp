@@ -5,6 +5,7 @@
 #include "claims/ClinicalData.h"
 #include "claims/ClinicalDataCodes.h"
 #include "claims/ui/CourseItemList.h"
+#include "core/DateText.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
@@ -71,7 +72,7 @@ QString patientLine(const std::optional<ClaimForm> &form, const std::optional<Co
     return QStringLiteral("<b>%1</b> &nbsp; %2 &nbsp;&nbsp; accepted %3")
         .arg(form->patientNo())
         .arg(name.join(QLatin1Char(' ')).toHtmlEscaped(),
-             course->acceptance.isValid() ? formDateText(course->acceptance) : QStringLiteral("- (no acceptance date)"));
+             course->acceptance.isValid() ? maskedDateText(course->acceptance, YearDigits::Two) : QStringLiteral("- (no acceptance date)"));
 }
 
 } // namespace
