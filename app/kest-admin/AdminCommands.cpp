@@ -7,7 +7,7 @@
 #include "db/SqlScript.h"
 #include "practice/DataFolder.h"
 #include "shell/DemoPractice.h"
-#include "practice/Passwords.h"
+#include "shell/Login.h"
 #include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
 #include "practice/WorkstationSettings.h"
@@ -210,7 +210,17 @@ int linkCommand(const QStringList &args, Io io)
     if (!practice::linkServer(ws.settings, ws.folder, link))
         return fail(io, QStringLiteral("link"), QStringLiteral("cannot write the workstation settings in ") + ws.folder);
     io.out << "linked to database " << link.database << " on " << server << "\n";
-    return 0;
+    try {
+        const practice::ServerFacts facts = practice::describeServer(ws.settings, ws.folder);
+        io.out << "server: MariaDB " << facts.version << ", lower_case_table_names=" << facts.lowerCaseTableNames
+               << (facts.lowerCaseTableNames == 0 ? " (table names keep their case)\n"
+                                                  : " (table names compared without case)\n");
+        if (!facts.databaseExists)
+            io.out << "database " << link.database << " does not exist on the server yet\n";
+        return 0;
+    } catch (const db::DbError &e) {
+        return fail(io, QStringLiteral("link"), QStringLiteral("linked, but the server cannot be reached: ") + e.message());
+    }
 }
 
 int userAddCommand(const QStringList &args, Io io)
@@ -241,14 +251,14 @@ int userAddCommand(const QStringList &args, Io io)
         Workstation ws;
         auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         const QString name = names.first().trimmed();
-        if (db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Person` WHERE Trim(`Name`) = ?"), {name}) > 0)
+        switch (shell::addAccount(*db, {name, password, level, employee})) {
+        case shell::AccountAdded::NameInUse:
             return fail(io, QStringLiteral("user add"), QStringLiteral("there is already an account named ") + name);
-        if (employee != 0
-            && db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` = ?"), {employee}) == 0)
+        case shell::AccountAdded::NoSuchEmployee:
             return fail(io, QStringLiteral("user add"), QStringLiteral("no member of staff has payroll id %1").arg(employee));
-        db->exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
-                                "VALUES (?, ?, ?, ?, 0)"),
-                 {name, practice::storedPasswordHash(password), level, employee});
+        case shell::AccountAdded::Added:
+            break;
+        }
         io.out << "account " << name << " added with level " << level << "\n";
         return 0;
     } catch (const std::exception &e) {

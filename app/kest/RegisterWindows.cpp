@@ -1,9 +1,14 @@
 #include "RegisterWindows.h"
 
+#include "chart/ChartCourse.h"
 #include "chart/ui/ApprovalChartingWindow.h"
+#include "claims/Courses.h"
 #include "claims/ui/ChartOpener.h"
+#include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
+#include "claims/ui/ClinicalDataWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
+#include "claims/ui/ManualFeeEntryWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "people/ui/SearchWindow.h"
 #include "practice/Services.h"
@@ -22,6 +27,27 @@ void showWindow(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+}
+
+// The course a course window opens on: the one being worked on when it is the
+// patient's, else the patient's newest; 0 (the user told) when there is none.
+int courseToShow(Services &services, const ModuleRequest &request)
+{
+    const int patient = request.patient ? request.patient : services.session.currentPatient;
+    const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
+    if (course == 0)
+        chart::tellNoRecord(services.prompter);
+    return course;
+}
+
+// A window of one course that the user finishes before going on.
+template <typename Window>
+void openCourseDialog(Services &services, QWidget *parent, const ModuleRequest &request)
+{
+    if (const int course = courseToShow(services, request)) {
+        Window window(services, course, parent);
+        window.exec();
+    }
 }
 
 } // namespace
@@ -54,6 +80,9 @@ void registerWindows(practice::ModuleRegistry &modules)
         claims::openChartOf(services, modules, request.patient ? request.patient : services.session.currentPatient,
                             parent);
     });
+    modules.add(QStringLiteral("FP17B_Details"), openCourseDialog<claims::ClaimDetailsWindow>);
+    modules.add(QStringLiteral("frmPTClinicalData"), openCourseDialog<claims::ClinicalDataWindow>);
+    modules.add(QStringLiteral("Manual_Fee_Entry"), openCourseDialog<claims::ManualFeeEntryWindow>);
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();

@@ -193,13 +193,6 @@ void ClaimForm::assign(const QString &column, db::SqlValue value)
     m_changed.insert(column);
 }
 
-QString formDateText(const QDate &date, FormDate kind)
-{
-    if (kind == FormDate::Birth)
-        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : EmptyDateMask + QStringLiteral("__");
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : EmptyDateMask;
-}
-
 bool completionBeforeAcceptance(const ClaimForm &form)
 {
     const QDate accepted = form.date(QStringLiteral("Acceptance Date"));
@@ -207,22 +200,13 @@ bool completionBeforeAcceptance(const ClaimForm &form)
     return accepted.isValid() && completed.isValid() && completed < accepted;
 }
 
-DateEntry readFormDate(const QString &typed, const QDate &today, FormDate kind)
+QString patientName(const ClaimForm &form)
 {
-    QString text = typed;
-    if (kind == FormDate::Birth)
-        while (text.endsWith(QLatin1Char('_')))
-            text.chop(1); // a year typed in two digits leaves the last two places empty
-    QString digits = text;
-    digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
-    if (digits.isEmpty())
-        return {DateEntry::State::Empty, {}};
-    if (text.contains(QLatin1Char('_')))
-        return {DateEntry::State::Invalid, {}}; // a box left half filled
-    const TwoDigitYears years = kind == FormDate::Birth ? TwoDigitYears::NotAfterToday : TwoDigitYears::UpToNextYear;
-    if (const std::optional<QDate> date = parseUserDate(text, today, years))
-        return {DateEntry::State::Valid, *date};
-    return {DateEntry::State::Invalid, {}};
+    QStringList parts;
+    for (const char *column : {"PTitle", "PFirst Forename", "PSurname"})
+        if (const QString part = form.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
 }
 
 std::optional<ClaimForm> loadClaimForm(db::Database &db, int patientNo)
@@ -319,7 +303,7 @@ void saveClaimForm(db::Database &db, ClaimForm &form)
         db.exec(QStringLiteral("UPDATE `FP17B Header` SET %1 WHERE PatientNu = ?").arg(assignments.join(u", ")),
                 params);
     }
-    db.exec(QStringLiteral("UPDATE `employee data` SET `national insurance no` = ? Where `payroll id` = ?"),
+    db.exec(QStringLiteral("UPDATE `Employee Data` SET `national insurance no` = ? Where `payroll id` = ?"),
             {form.text(QStringLiteral("nino")), form.patientNo()});
     transaction.commit();
     form.markSaved();

@@ -60,26 +60,15 @@ private:
     std::set<QString> m_changed;
 };
 
-// Dates on the form are shown "dd/mm/yy"; an empty date shows the mask. A
-// date of birth takes its year in four digits ("dd/mm/yyyy"); one typed in
-// two is never read as a date after today.
-enum class FormDate { Course, Birth };
-inline const QString EmptyDateMask = QStringLiteral("__/__/__");
-QString formDateText(const QDate &date, FormDate kind = FormDate::Course);
-
-// What a date field holds after typing: nothing, a date, or text that is not a date.
-struct DateEntry {
-    enum class State { Empty, Valid, Invalid };
-    State state = State::Empty;
-    QDate date;
-};
-DateEntry readFormDate(const QString &typed, const QDate &today, FormDate kind = FormDate::Course);
-
 // A completion date before the acceptance date, which processing refuses with
 // CompletionBeforeAcceptance: the form says so as soon as the dates are entered.
 inline const QString CompletionBeforeAcceptance =
     QStringLiteral("Completion date cannot be less then Acceptance Date. Form will not be processed.");
 bool completionBeforeAcceptance(const ClaimForm &form);
+
+// The patient's title, forename and surname as the form holds them, the
+// empty ones left out: "Mrs Siân O'Neil".
+QString patientName(const ClaimForm &form);
 
 // The patient's form ("select * from `FP17B Header` where PatientNu = ..."); nullopt when the patient has none.
 std::optional<ClaimForm> loadClaimForm(db::Database &db, int patientNo);

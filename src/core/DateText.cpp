@@ -40,4 +40,28 @@ std::optional<QDate> parseUserDate(const QString &text, const QDate &today, TwoD
     return date;
 }
 
+QString maskedDateText(const QDate &date, YearDigits year)
+{
+    const bool twoDigits = year == YearDigits::Two;
+    if (!date.isValid())
+        return twoDigits ? QStringLiteral("__/__/__") : QStringLiteral("__/__/____");
+    return date.toString(twoDigits ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"));
+}
+
+DateEntry readDateEntry(const QString &typed, const QDate &today, TwoDigitYears years)
+{
+    QString text = typed;
+    while (text.endsWith(QLatin1Char('_')))
+        text.chop(1);
+    QString digits = text;
+    digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
+    if (digits.isEmpty())
+        return {DateEntry::State::Empty, {}};
+    if (text.contains(QLatin1Char('_')))
+        return {DateEntry::State::Invalid, {}}; // a box left half filled
+    if (const std::optional<QDate> date = parseUserDate(text, today, years))
+        return {DateEntry::State::Valid, *date};
+    return {DateEntry::State::Invalid, {}};
+}
+
 } // namespace kest

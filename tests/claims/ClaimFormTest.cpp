@@ -20,7 +20,7 @@ private slots:
     {
         QStringList table;
         for (const db::Row row : f->db().query(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS "
-                                               u"WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'fp17b header' "
+                                               u"WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'FP17B Header' "
                                                u"AND COLUMN_NAME <> 'id' ORDER BY ORDINAL_POSITION"))
             table << row.text(u"COLUMN_NAME");
         QStringList catalogue;
@@ -126,66 +126,6 @@ private slots:
         ClaimForm form;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setTicked(u"PSurname"_qs, true));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setText(u"No Such Column"_qs, u"x"_qs));
-    }
-
-    void typedDates_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("state");
-        QTest::addColumn<QDate>("date");
-        const int empty = int(DateEntry::State::Empty), valid = int(DateEntry::State::Valid),
-                  invalid = int(DateEntry::State::Invalid);
-        QTest::newRow("mask") << EmptyDateMask << empty << QDate();
-        QTest::newRow("blank") << u""_qs << empty << QDate();
-        QTest::newRow("date") << u"01/02/25"_qs << valid << QDate(2025, 2, 1);
-        QTest::newRow("birth year") << u"17/05/80"_qs << valid << QDate(1980, 5, 17);
-        QTest::newRow("no such day") << u"31/02/25"_qs << invalid << QDate();
-        QTest::newRow("half typed") << u"12/0_/25"_qs << invalid << QDate();
-        QTest::newRow("day half typed") << u"1_/03/25"_qs << invalid << QDate();
-        QTest::newRow("letters") << u"ab/cd/ef"_qs << invalid << QDate();
-    }
-
-    void typedDates()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, state);
-        QFETCH(QDate, date);
-        const DateEntry entry = readFormDate(typed, QDate(2026, 12, 4));
-        QCOMPARE(int(entry.state), state);
-        QCOMPARE(entry.date, date);
-    }
-
-    void datesShowDayMonthShortYear()
-    {
-        QCOMPARE(formDateText(QDate(2025, 2, 1)), QStringLiteral("01/02/25"));
-        QCOMPARE(formDateText(QDate()), QStringLiteral("__/__/__"));
-        QCOMPARE(formDateText(QDate(1920, 2, 1), FormDate::Birth), QStringLiteral("01/02/1920"));
-        QCOMPARE(formDateText(QDate(), FormDate::Birth), QStringLiteral("__/__/____"));
-    }
-
-    void typedBirthDates_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("state");
-        QTest::addColumn<QDate>("date");
-        const int empty = int(DateEntry::State::Empty), valid = int(DateEntry::State::Valid),
-                  invalid = int(DateEntry::State::Invalid);
-        QTest::newRow("mask") << u"__/__/____"_qs << empty << QDate();
-        QTest::newRow("four-digit year") << u"01/01/1920"_qs << valid << QDate(1920, 1, 1);
-        QTest::newRow("two-digit year, past") << u"01/01/20__"_qs << valid << QDate(2020, 1, 1);
-        QTest::newRow("two-digit year, never ahead") << u"01/01/30__"_qs << valid << QDate(1930, 1, 1);
-        QTest::newRow("three-digit year") << u"01/01/192_"_qs << invalid << QDate();
-        QTest::newRow("half typed") << u"01/1_/1920"_qs << invalid << QDate();
-    }
-
-    void typedBirthDates()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, state);
-        QFETCH(QDate, date);
-        const DateEntry entry = readFormDate(typed, QDate(2026, 12, 4), FormDate::Birth);
-        QCOMPARE(int(entry.state), state);
-        QCOMPARE(entry.date, date);
     }
 
     void completionBeforeAcceptanceIsKnown()

@@ -7,12 +7,12 @@
 #include "claims/ui/ChartOpener.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "claims/ui/ObservationsWindow.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/SearchWindow.h"
 #include "platform/ui/WindowConventions.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
@@ -41,7 +41,7 @@ class ClaimFormWindowTest : public QObject {
         window->show();
         return window;
     }
-    static void typeDate(DateField *field, const QString &digits)
+    static void typeDate(practice::DateBox *field, const QString &digits)
     {
         field->setFocus();
         field->selectAll();
@@ -71,7 +71,7 @@ private slots:
             QTest::mouseClick(remission, Qt::LeftButton);
             QTest::mouseClick(remission, Qt::LeftButton);
             QTest::mouseClick(child<QCheckBox>(window.get(), "RPA"), Qt::LeftButton);
-            typeDate(child<DateField>(window.get(), "Acceptance Date"), QStringLiteral("021126"));
+            typeDate(child<practice::DateBox>(window.get(), "Acceptance Date"), QStringLiteral("021126"));
             auto *dentist = child<QComboBox>(window.get(), "ShowDentist");
             dentist->setFocus();
             QTest::keyClick(dentist, Qt::Key_Down);
@@ -90,8 +90,8 @@ private slots:
         QVERIFY(child<QCheckBox>(again.get(), "Initial Registration")->isChecked());
         QVERIFY(!child<QCheckBox>(again.get(), "Full remission AG2")->isChecked());
         QVERIFY(child<QCheckBox>(again.get(), "RPA")->isChecked());
-        QCOMPARE(child<DateField>(again.get(), "Acceptance Date")->displayText(), QStringLiteral("02/11/26"));
-        QCOMPARE(child<DateField>(again.get(), "Completion Date")->displayText(), QStringLiteral("__/__/__"));
+        QCOMPARE(child<practice::DateBox>(again.get(), "Acceptance Date")->displayText(), QStringLiteral("02/11/26"));
+        QCOMPARE(child<practice::DateBox>(again.get(), "Completion Date")->displayText(), QStringLiteral("__/__/__"));
         QCOMPARE(child<QComboBox>(again.get(), "ShowDentist")->currentText(), QStringLiteral("Llewellyn  Ceri"));
         QVERIFY(again->form().changedColumns().isEmpty());
     }
@@ -99,10 +99,10 @@ private slots:
     void dateThatIsNotADateIsRefusedAtTheField()
     {
         auto window = openWindow();
-        auto *acceptance = child<DateField>(window.get(), "Acceptance Date");
+        auto *acceptance = child<practice::DateBox>(window.get(), "Acceptance Date");
         typeDate(acceptance, QStringLiteral("310226"));
         QCOMPARE(f->services->prompter.shown().size(), size_t(1));
-        QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("Acceptance date: \"31/02/26\" is not a date.")));
+        QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("Acceptance: \"31/02/26\" is not a date.")));
         QCOMPARE(acceptance->displayText(), QStringLiteral("__/__/__"));
         QVERIFY(window->form().changedColumns().isEmpty());
         QVERIFY(window->save());
@@ -124,11 +124,11 @@ private slots:
     void aCompletionBeforeTheAcceptanceIsToldAtOnce()
     {
         auto window = openWindow();
-        typeDate(child<DateField>(window.get(), "Acceptance Date"), QStringLiteral("100326"));
-        typeDate(child<DateField>(window.get(), "Completion Date"), QStringLiteral("090326"));
+        typeDate(child<practice::DateBox>(window.get(), "Acceptance Date"), QStringLiteral("100326"));
+        typeDate(child<practice::DateBox>(window.get(), "Completion Date"), QStringLiteral("090326"));
         QCOMPARE(f->services->prompter.texts(), QStringList{CompletionBeforeAcceptance});
-        typeDate(child<DateField>(window.get(), "Acceptance Date"), QStringLiteral("010326"));
-        typeDate(child<DateField>(window.get(), "Examination Date"), QStringLiteral("020326"));
+        typeDate(child<practice::DateBox>(window.get(), "Acceptance Date"), QStringLiteral("010326"));
+        typeDate(child<practice::DateBox>(window.get(), "Examination Date"), QStringLiteral("020326"));
         QCOMPARE(f->services->prompter.shown().size(), size_t(1));
         QVERIFY(window->save()); // the form keeps what was typed; processing will refuse it
         QCOMPARE(f->stored("Completion Date"), QStringLiteral("2026-03-09"));

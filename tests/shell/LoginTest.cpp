@@ -118,7 +118,7 @@ private slots:
         other.system.name = QStringLiteral("SURGERY-2");
         QCOMPARE(shell::logIn(other.services, 2, dentist, dentist), LoginResult::LoggedIn);
 
-        shell::forgetPreviousLogin(m_env->services);
+        shell::logOut(m_env->services);
         QCOMPARE(count(u"SELECT COUNT(*) FROM tblLogManager WHERE Payroll_ID = 5"), 0);
         QVERIFY(!m_env->workstation.hasItem(QString::fromLatin1(shell::LoggedOnRowItem)));
         QVERIFY(m_env->logText().contains(QStringLiteral("removed the log row of user 5")));

@@ -7,6 +7,7 @@
 #include "practice/Services.h"
 #include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,11 +41,9 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
     m_code->setObjectName(QStringLiteral("Code"));
     m_code->setPlaceholderText(QStringLiteral("Treatment code"));
     practice::ColumnLimits(services.db, QStringLiteral("TreatmentNew")).limit(m_code, QStringLiteral("TreatmentCode"));
-    auto *add = new QPushButton(QStringLiteral("&Add"), this);
-    add->setObjectName(QStringLiteral("Add"));
+    auto *add = practice::namedButton(QStringLiteral("&Add"), QStringLiteral("Add"), this);
     add->setDefault(true);
-    auto *remove = new QPushButton(QStringLiteral("&Delete"), this);
-    remove->setObjectName(QStringLiteral("Delete"));
+    auto *remove = practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), this);
     remove->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &SupernumeraryWindow::addItem);
     connect(remove, &QPushButton::clicked, this, &SupernumeraryWindow::deleteItem);
@@ -66,7 +65,7 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
 
 void SupernumeraryWindow::fill()
 {
-    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::tryAction(m_services, QStringLiteral("supernumerary"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const SupernumeraryItem &item : supernumeraryItems(m_services.db, m_state.course.id)) {
@@ -87,7 +86,7 @@ void SupernumeraryWindow::addItem()
         m_services.prompter.inform(QStringLiteral("Please select a quadrant"));
         return;
     }
-    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::tryAction(m_services, QStringLiteral("supernumerary"), [&] {
         addItemByCode(m_services, {m_state.course.id, m_code->text().trimmed(),
                                    toothNumberFromDesignation(m_quadrant->currentText(), false), 1, m_state.freeItems,
                                    {}});
@@ -107,8 +106,8 @@ void SupernumeraryWindow::deleteItem()
     if (!m_services.prompter.askBeforeRemoving(
             QStringLiteral("Remove item %1 on %2?").arg(code, m_table->item(row, 0)->text()), windowTitle()))
         return;
-    practice::guarded(m_services, QStringLiteral("supernumerary"),
-                   [&] { removeItem(m_services, m_state.course.id, code, tooth); });
+    practice::tryAction(m_services, QStringLiteral("supernumerary"),
+                        [&] { removeItem(m_services, m_state.course.id, code, tooth); });
     fill();
 }
 

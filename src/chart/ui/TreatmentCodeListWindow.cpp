@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -47,15 +48,13 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     m_charge->setMaxLength(AmountLength);
     edit->addRow(QStringLiteral("&Fee:"), m_fee);
     edit->addRow(QStringLiteral("C&harge:"), m_charge);
-    auto *update = new QPushButton(QStringLiteral("&Update line"), this);
-    update->setObjectName(QStringLiteral("Update"));
+    auto *update = practice::namedButton(QStringLiteral("&Update line"), QStringLiteral("Update"), this);
     connect(update, &QPushButton::clicked, this, &TreatmentCodeListWindow::updateSelected);
     edit->addRow(QString(), update);
     m_quantity = new QLineEdit(this);
     m_quantity->setObjectName(QStringLiteral("Quantity"));
     m_quantity->setMaxLength(QuantityLength);
-    auto *setQuantity = new QPushButton(QStringLiteral("Set &quantity"), this);
-    setQuantity->setObjectName(QStringLiteral("SetQuantity"));
+    auto *setQuantity = practice::namedButton(QStringLiteral("Set &quantity"), QStringLiteral("SetQuantity"), this);
     connect(setQuantity, &QPushButton::clicked, this, &TreatmentCodeListWindow::setSelectedQuantity);
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);
@@ -81,7 +80,7 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
 
 void TreatmentCodeListWindow::fill()
 {
-    practice::guarded(m_services, QStringLiteral("treatment codes"), [&] {
+    practice::tryAction(m_services, QStringLiteral("treatment codes"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (bool free : {false, true})
@@ -105,8 +104,8 @@ void TreatmentCodeListWindow::updateSelected()
     const std::optional<Money> charge = fee ? amountIn(m_charge, QStringLiteral("Charge")) : std::nullopt;
     if (!charge)
         return;
-    practice::guarded(m_services, QStringLiteral("treatment codes"),
-                   [&] { setItemFees(m_services.db, item, *fee, *charge); });
+    practice::tryAction(m_services, QStringLiteral("treatment codes"),
+                        [&] { setItemFees(m_services.db, item, *fee, *charge); });
     fill();
 }
 
@@ -130,8 +129,8 @@ void TreatmentCodeListWindow::setSelectedQuantity()
         return;
     }
     bool changed = false;
-    practice::guarded(m_services, QStringLiteral("treatment codes"),
-                   [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
+    practice::tryAction(m_services, QStringLiteral("treatment codes"),
+                        [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
     if (!changed) {
         m_quantity->setFocus();
         m_quantity->selectAll();

@@ -2,6 +2,7 @@
 
 #include "chart/ChartCourse.h"
 #include "chart/ui/MouthWindow.h"
+#include "claims/ClinicalDataDerivation.h"
 #include "claims/Courses.h"
 #include "people/ui/SearchWindow.h"
 #include "platform/ui/WindowConventions.h"
@@ -25,7 +26,7 @@ void openChartOf(practice::Services &services, const practice::ModuleRegistry &m
 {
     if (patient == 0) {
         showWindow(new people::SearchWindow(services, parent, [&services, &modules, parent](int chosen) {
-            practice::guarded(services, QStringLiteral("clinical chart"),
+            practice::tryAction(services, QStringLiteral("clinical chart"),
                               [&] { openChartOf(services, modules, chosen, parent); });
         }));
         return;
@@ -40,7 +41,9 @@ void openChartOf(practice::Services &services, const practice::ModuleRegistry &m
         chart::tellNoRecord(services.prompter);
         return;
     }
-    showWindow(new chart::MouthWindow(services, modules, course, parent));
+    auto *chart = new chart::MouthWindow(services, modules, course, parent);
+    chart->setSaveStep([&services](int saved) { deriveClinicalData(services, saved); });
+    showWindow(chart);
 }
 
 } // namespace kest::claims

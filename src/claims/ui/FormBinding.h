@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/ClaimForm.h"
+#include "core/DateText.h"
 #include "practice/ui/ColumnLimits.h"
 
 #include <QObject>
@@ -13,11 +14,14 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace kest::practice { struct Services; }
+namespace kest::practice {
+class DateBox;
+struct Services;
+}
 
 namespace kest::claims {
 
-class DateField;
+class ClaimForm;
 
 // Ties the boxes of a window to the columns of a claim form: what the user
 // enters goes into the form at once, and refresh() shows the form's values.
@@ -29,9 +33,7 @@ public:
 
     QLineEdit *text(const QString &column, QWidget *parent);
     QCheckBox *tick(const QString &column, const QString &caption, QWidget *parent);
-    // The field is the date's name in messages ("Acceptance date").
-    DateField *date(const QString &column, const QString &field, QWidget *parent,
-                    FormDate kind = FormDate::Course);
+    practice::DateBox *date(const QString &column, QWidget *parent, YearDigits year = YearDigits::Two);
     // A list of (shown text, stored value) entries; an empty first entry stands for none.
     QComboBox *choice(const QString &column, const std::vector<std::pair<QString, QString>> &entries, QWidget *parent);
 
@@ -49,7 +51,7 @@ private:
     ClaimForm &m_form;
     practice::ColumnLimits m_limits;
     std::vector<std::function<void()>> m_refreshers;
-    std::vector<DateField *> m_dates;
+    std::vector<practice::DateBox *> m_dates;
 };
 
 } // namespace kest::claims

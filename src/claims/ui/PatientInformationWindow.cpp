@@ -2,7 +2,6 @@
 
 #include "claims/AgeChecks.h"
 #include "claims/NewPatient.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/FormBinding.h"
 #include "db/Database.h"
 #include "people/NhsNumber.h"
@@ -14,6 +13,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -49,11 +49,7 @@ std::vector<std::pair<QString, QString>> ethnicGroups(db::Database &db)
 
 QString patientHeading(const ClaimForm &form)
 {
-    QStringList name;
-    for (const char *column : {"PTitle", "PFirst Forename", "PSurname"})
-        if (const QString part = form.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
-            name << part;
-    return QStringLiteral("Patient %1: %2").arg(form.patientNo()).arg(name.join(QLatin1Char(' ')));
+    return QStringLiteral("Patient %1: %2").arg(form.patientNo()).arg(patientName(form));
 }
 
 } // namespace
@@ -74,8 +70,7 @@ PatientInformationWindow::PatientInformationWindow(practice::Services &services,
     m_pick->setMinimumWidth(460);
     connect(m_pick, &people::PatientPickList::patientChosen, this, &PatientInformationWindow::choosePatient);
 
-    auto *newPatient = new QPushButton(QStringLiteral("&New patient"), this);
-    newPatient->setObjectName(QStringLiteral("NewPatient"));
+    auto *newPatient = practice::namedButton(QStringLiteral("&New patient"), QStringLiteral("NewPatient"), this);
     newPatient->setAutoDefault(false); // Enter in a box must not start a new patient
     connect(newPatient, &QPushButton::clicked, this, &PatientInformationWindow::startNewPatient);
     auto *pickLabel = new QLabel(QStringLiteral("&Patient"), this);
@@ -140,8 +135,9 @@ QGroupBox *PatientInformationWindow::patientGroup()
     form->addRow(QStringLiteral("Surname"), m_binding->text(QStringLiteral("PSurname"), group));
     form->addRow(QStringLiteral("Forename"), m_binding->text(QStringLiteral("PFirst Forename"), group));
     form->addRow(QStringLiteral("Previous surname"), m_binding->text(QStringLiteral("PPreviousSurname"), group));
-    const QString born = QStringLiteral("Date of birth");
-    form->addRow(born, m_binding->date(QStringLiteral("PDOB"), born, group, FormDate::Birth));
+    practice::DateBox *born = m_binding->date(QStringLiteral("PDOB"), group, YearDigits::Four);
+    born->setTwoDigitYears(TwoDigitYears::NotAfterToday);
+    form->addRow(QStringLiteral("Date of birth"), born);
     auto *sex = new QHBoxLayout;
     sex->addWidget(m_male);
     sex->addWidget(m_female);
@@ -245,7 +241,7 @@ bool PatientInformationWindow::entriesFit()
 
 void PatientInformationWindow::choosePatient(int payrollId)
 {
-    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("patient details"), [&] {
         if (!m_newPatient && payrollId == m_editing.patientNo())
             return;
         if (!settlePendingChanges()) {
@@ -266,7 +262,7 @@ void PatientInformationWindow::choosePatient(int payrollId)
 
 void PatientInformationWindow::startNewPatient()
 {
-    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("patient details"), [&] {
         if (m_newPatient || !settlePendingChanges())
             return;
         ClaimForm blank;
@@ -279,31 +275,32 @@ void PatientInformationWindow::startNewPatient()
     });
 }
 
+bool PatientInformationWindow::saveDetails()
+{
+    if (!entriesFit())
+        return false;
+    if (m_newPatient && m_editing.changedColumns() == QStringList{QStringLiteral("Dentist Name")})
+        return true; // nothing typed for the new patient: the form stays as it was
+    if (m_newPatient) {
+        std::optional<ClaimForm> added = addPatientFromDetails(m_services, m_editing);
+        if (!added)
+            return false;
+        m_editing = *added;
+        m_newPatient = false;
+    }
+    if (m_editing.patientNo() != 0) {
+        runPatientAgeChecks(m_editing, m_services.session.region, m_services.clock.today());
+        saveClaimForm(m_services.db, m_editing);
+        m_form = m_editing;
+        m_services.session.currentPatient = m_editing.patientNo();
+    }
+    return true;
+}
+
 bool PatientInformationWindow::closeAndSave()
 {
     bool closed = false;
-    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
-        if (!entriesFit())
-            return;
-        if (m_newPatient && m_editing.changedColumns() == QStringList{QStringLiteral("Dentist Name")}) {
-            closed = true; // nothing typed for the new patient: the form stays as it was
-            return;
-        }
-        if (m_newPatient) {
-            std::optional<ClaimForm> added = addPatientFromDetails(m_services, m_editing);
-            if (!added)
-                return;
-            m_editing = *added;
-            m_newPatient = false;
-        }
-        if (m_editing.patientNo() != 0) {
-            runPatientAgeChecks(m_editing, m_services.session.region, m_services.clock.today());
-            saveClaimForm(m_services.db, m_editing);
-            m_form = m_editing;
-            m_services.session.currentPatient = m_editing.patientNo();
-        }
-        closed = true;
-    });
+    practice::tryAction(m_services, QStringLiteral("patient details"), [&] { closed = saveDetails(); });
     if (closed) {
         m_closing = true;
         done(m_form ? QDialog::Accepted : QDialog::Rejected);

@@ -50,6 +50,8 @@ private:
     bool settlePendingChanges();
     // Entries that cannot be saved as they stand are told, naming the field; false then.
     bool entriesFit();
+    // Takes what was typed (a new patient is added first); false when it cannot be taken yet.
+    bool saveDetails();
 
     practice::Services &m_services;
     std::optional<ClaimForm> m_form;

@@ -1,8 +1,7 @@
 #include "people/ui/FormBoxes.h"
 
-#include "core/DateText.h"
-#include "platform/Prompter.h"
 #include "practice/ui/ColumnLimits.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -12,22 +11,11 @@
 
 namespace kest::people {
 
-DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
+practice::DateBox *dateBox(practice::Services &services, const QString &name, QWidget *parent)
 {
-    setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
-    setMaxLength(10);
-}
-
-void DateBox::setDate(const QDate &date)
-{
-    setText(toDisplayDate(date));
-}
-
-std::optional<QDate> DateBox::date() const
-{
-    if (text().trimmed().isEmpty())
-        return QDate();
-    return parseUserDate(text());
+    auto *box = new practice::DateBox(services, YearDigits::Four, parent);
+    box->setObjectName(name);
+    return box;
 }
 
 NumberBox::NumberBox(QWidget *parent) : QLineEdit(parent)
@@ -49,37 +37,12 @@ std::optional<int> NumberBox::number() const
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-bool checkDates(platform::Prompter &prompter, std::initializer_list<DateEntry> boxes)
-{
-    for (const DateEntry &entry : boxes) {
-        if (entry.box->date())
-            continue;
-        prompter.inform(QStringLiteral("%1: please enter the date as dd/mm/yyyy.").arg(entry.field),
-                        QStringLiteral("Kest Dental"));
-        entry.box->setFocus();
-        entry.box->selectAll();
-        return false;
-    }
-    return true;
-}
-
 QLineEdit *lineBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     return box;
 }
-
-namespace {
-
-QPushButton *namedButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 AddressBoxes::AddressBoxes(QWidget *parent)
     : m_address1(lineBox(QStringLiteral("Address1"), parent)), m_address2(lineBox(QStringLiteral("Address2"), parent)),
@@ -127,10 +90,11 @@ void AddressBoxes::setAddress(const PostalAddress &address)
 
 RecordButtons recordButtons(QDialog *dialog)
 {
-    RecordButtons buttons{namedButton(QStringLiteral("&New"), QStringLiteral("New"), dialog),
-                          namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), dialog),
-                          namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), dialog), new QHBoxLayout};
-    QPushButton *close = namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
+    RecordButtons buttons{practice::namedButton(QStringLiteral("&New"), QStringLiteral("New"), dialog),
+                          practice::namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), dialog),
+                          practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), dialog),
+                          new QHBoxLayout};
+    QPushButton *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     buttons.save->setDefault(true);
     buttons.remove->setAutoDefault(false);

@@ -2,7 +2,6 @@
 
 #include "people/PostalAddress.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <optional>
 
@@ -11,19 +10,16 @@ class QFormLayout;
 class QHBoxLayout;
 class QPushButton;
 
-namespace kest::platform { class Prompter; }
-namespace kest::practice { class ColumnLimits; }
+namespace kest::practice {
+class ColumnLimits;
+class DateBox;
+struct Services;
+}
 
 namespace kest::people {
 
-// A box for a date typed as dd/mm/yyyy; empty means no date.
-class DateBox : public QLineEdit {
-public:
-    explicit DateBox(QWidget *parent = nullptr);
-    void setDate(const QDate &date);
-    // A null date when empty; nullopt when the text is not a date.
-    std::optional<QDate> date() const;
-};
+// A date box (dd/mm/yyyy) with an object name.
+practice::DateBox *dateBox(practice::Services &services, const QString &name, QWidget *parent);
 
 // A box for a whole number; empty means none.
 class NumberBox : public QLineEdit {
@@ -33,16 +29,7 @@ public:
     std::optional<int> number() const;
 };
 
-// A date box and the name of its field as the window shows it.
-struct DateEntry {
-    DateBox *box;
-    QString field;
-};
-// Tells the user about the first date box that holds no date, naming its
-// field, and puts the cursor there; true when every box is fine.
-bool checkDates(platform::Prompter &prompter, std::initializer_list<DateEntry> boxes);
-
-// A text box with an object name.
+// A text box with an object name; the window limits it to its column.
 QLineEdit *lineBox(const QString &name, QWidget *parent);
 
 // The six boxes of a postal address (Address1, Address2, Address3, Town,

@@ -8,6 +8,7 @@
 #include "practice/Services.h"
 #include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -45,7 +46,7 @@ public:
     {
         if (!canFetchMore(parent))
             return;
-        practice::guarded(m_services, QStringLiteral("find patient"), [this] {
+        practice::tryAction(m_services, QStringLiteral("find patient"), [this] {
             std::vector<PersonFound> page = m_search->nextPage();
             if (page.empty())
                 return;
@@ -113,8 +114,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent, Choose
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setClearButtonEnabled(true);
     practice::ColumnLimits(services.db, PeopleTable).limit(m_text, QStringLiteral("Surname"));
-    auto *find = new QPushButton(QStringLiteral("&Find"), this);
-    find->setObjectName(QStringLiteral("Find"));
+    auto *find = practice::namedButton(QStringLiteral("&Find"), QStringLiteral("Find"), this);
     find->setDefault(true);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     auto *searchRow = new QHBoxLayout;
@@ -169,7 +169,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent, Choose
 
 void SearchWindow::search()
 {
-    practice::guarded(m_services, QStringLiteral("find patient"), [this] {
+    practice::tryAction(m_services, QStringLiteral("find patient"), [this] {
         std::unique_ptr<PeopleFound> found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
         if (!found) {
             m_text->setFocus();

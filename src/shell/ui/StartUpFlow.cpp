@@ -13,6 +13,7 @@
 #include "practice/PracticeConnection.h"
 #include "practice/Services.h"
 #include "practice/SiblingPrograms.h"
+#include "shell/SchemaMigrations.h"
 #include "shell/StartUp.h"
 #include "shell/ui/AgreementWindow.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -97,9 +98,15 @@ bool StartUpFlow::openPractice()
         return false;
     if (!isPracticeDatabase())
         return stopForRelink(QStringLiteral("the database %1 is not a practice database").arg(m_db->databaseName()));
+    if (!schemaIsCurrent())
+        return false;
     m_services = std::make_unique<practice::Services>(practice::Services{*m_db, m_workstation, m_prompter, m_platform.clock,
                                                      m_platform.desktop, m_platform.http, m_platform.system, m_log,
                                                      m_session});
+    m_db->setConnectionNotice([this](const QString &message) {
+        m_log.write(QStringLiteral("connection"), message);
+        m_prompter.inform(message, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+    });
     m_startUp = std::make_unique<StartUp>(*m_services, m_dataFolder);
     return true;
 }
@@ -138,10 +145,26 @@ bool StartUpFlow::isPracticeDatabase()
     }
 }
 
+// A database brought forward by a newer program, or one that kest-admin init
+// has yet to bring forward, is not used: the user is told which.
+bool StartUpFlow::schemaIsCurrent()
+{
+    try {
+        requireCurrentSchema(*m_db);
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.code() != db::SchemaNotCurrent)
+            return stopForRelink(e.message());
+        m_log.write(QStringLiteral("start-up"), QStringLiteral("stopped: ") + e.message());
+        m_prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Information);
+        return false;
+    }
+}
+
 bool StartUpFlow::runStartUpChecks()
 {
     bool goOn = false;
-    practice::guarded(*m_services, QStringLiteral("start-up"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("start-up"), [&] {
         goOn = m_startUp->checkDatabaseVersion() && m_startUp->stampVersion() && m_startUp->checkFeesPresent()
             && m_startUp->runOnlineChecks() && m_startUp->checkLink();
         if (!goOn)
@@ -174,7 +197,7 @@ void StartUpFlow::showLoginStep()
 
 void StartUpFlow::acceptAgreement()
 {
-    practice::guarded(*m_services, QStringLiteral("agreement"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("agreement"), [&] {
         m_startUp->acceptAgreement();
         showLoginStep();
     });
@@ -183,7 +206,7 @@ void StartUpFlow::acceptAgreement()
 
 void StartUpFlow::openMainMenu()
 {
-    practice::guarded(*m_services, QStringLiteral("main menu"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("main menu"), [&] {
         m_menu = new SwitchboardWindow(*m_services, m_modules);
         QObject::connect(m_menu, &SwitchboardWindow::exitRoutineRequested, this, &StartUpFlow::runExitRoutine);
         QObject::connect(m_menu, &SwitchboardWindow::endRequested, this, &StartUpFlow::finish);
