@@ -5,9 +5,12 @@
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"
 #include "claims/ui/ChartOpener.h"
+#include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
+#include "claims/ui/ClinicalDataWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
+#include "claims/ui/ManualFeeEntryWindow.h"
 #include "claims/ui/ObservationsWindow.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/SearchWindow.h"
@@ -191,6 +194,8 @@ private slots:
 
     void theClaimWindowsKeepTheConventions()
     {
+        ClaimForm started = f->openForm(100);
+        const int course = startNewCourse(f->db(), started, QDateTime(f->today, QTime(9, 0)));
         const test::ScreenArea screen(test::SmallScreen);
         auto form = openWindow();
         KEST_VERIFY_WINDOW(*form, screen.area());
@@ -201,6 +206,9 @@ private slots:
         dialogs.push_back(std::make_unique<DeletedClaimsWindow>(f->services->services, form.get()));
         dialogs.push_back(std::make_unique<ClaimReviewWindow>(
             f->services->services, std::make_unique<ClaimReview>(f->services->services, 100), [] {}, form.get()));
+        dialogs.push_back(std::make_unique<ClaimDetailsWindow>(f->services->services, course, form.get()));
+        dialogs.push_back(std::make_unique<ClinicalDataWindow>(f->services->services, course, form.get()));
+        dialogs.push_back(std::make_unique<ManualFeeEntryWindow>(f->services->services, course, form.get()));
         for (const auto &dialog : dialogs) {
             dialog->show();
             KEST_VERIFY_WINDOW(*dialog, screen.area());
@@ -209,7 +217,9 @@ private slots:
         }
         test::pressEscape(*form);
         QVERIFY(!form->isVisible());
-        QVERIFY(f->services->prompter.shown().empty());
+        // Esc asked nothing (a window may tell of fees it lacks as it opens).
+        for (const test::ScriptedPrompter::Shown &shown : f->services->prompter.shown())
+            QVERIFY2(shown.kind == test::ScriptedPrompter::Kind::Inform, qPrintable(shown.text));
     }
 
     void treatmentNeedsAPractitionerAndLaterWindowsSaySo()
