@@ -1,5 +1,9 @@
 #include "RegisterWindows.h"
 
+#include "accounts/ui/AccountsDetailsWindow.h"
+#include "accounts/ui/PrePaidWindow.h"
+#include "accounts/ui/PrivateDetailsWindow.h"
+#include "accounts/ui/SundryWindow.h"
 #include "chart/ui/ApprovalChartingWindow.h"
 #include "chart/ui/MouthWindow.h"
 #include "claims/Courses.h"
@@ -23,6 +27,12 @@ void showWindow(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+}
+
+// The patient a window opens for: the one asked for, else the one being worked on.
+int patientOf(const Services &services, const ModuleRequest &request)
+{
+    return request.patient ? request.patient : services.session.currentPatient;
 }
 
 } // namespace
@@ -52,8 +62,8 @@ void registerWindows(practice::ModuleRegistry &modules)
         showWindow(new claims::DeletedClaimsWindow(services, parent));
     });
     modules.add(QStringLiteral("frmMouth"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-        const int patient = request.patient ? request.patient : services.session.currentPatient;
-        const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
+        const int course =
+            claims::courseToOpen(services.db, services.session.currentCourse, patientOf(services, request));
         if (course == 0) {
             chart::tellNoRecord(services.prompter);
             return;
@@ -63,5 +73,18 @@ void registerWindows(practice::ModuleRegistry &modules)
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();
+    });
+    modules.add(QStringLiteral("frmAccountsDetails"),
+                [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+                    showWindow(new accounts::AccountsDetailsWindow(services, modules, patientOf(services, request), parent));
+                });
+    modules.add(QStringLiteral("frmPrePaid"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new accounts::PrePaidWindow(services, patientOf(services, request), parent));
+    });
+    modules.add(QStringLiteral("frmSundry"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new accounts::SundryWindow(services, patientOf(services, request), parent));
+    });
+    modules.add(QStringLiteral("Private"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new accounts::PrivateDetailsWindow(services, modules, patientOf(services, request), parent));
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
+#include "practice/AccessLevel.h"
 #include "practice/PracticeConnection.h"
 #include "practice/Passwords.h"
 #include "practice/PracticeSettings.h"
@@ -195,11 +196,6 @@ std::optional<Account> accountOfEmployee(db::Database &db, int payrollId)
     return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
 }
 
-int getAccessLevel(const practice::WorkstationSettings &settings)
-{
-    return int(settings.getLocalNumber(UserNameItem, 5));
-}
-
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings)
 {
     return int(db.scalarInteger(u"SELECT id FROM `Person` WHERE `Name` = ? ORDER BY id LIMIT 1",
@@ -226,7 +222,7 @@ void logModuleUse(practice::Services &services, int payrollId, const QString &mo
     const db::ResultSet rows = db.query(u"SELECT id, `Message` FROM `tblLogManager` WHERE `Payroll_ID` = ? "
                                         u"ORDER BY id LIMIT 1",
                                         {payrollId});
-    const int level = getAccessLevel(services.workstation);
+    const int level = practice::getAccessLevel(services.workstation);
     if (rows.isEmpty()) {
         addUserRow(db, payrollId, module, level);
         return;

@@ -27,9 +27,6 @@ struct Account {
 };
 std::optional<Account> accountOfEmployee(db::Database &db, int payrollId);
 
-// The access level every window tests: that of the user logged in on this
-// workstation, 5 when nobody is.
-int getAccessLevel(const practice::WorkstationSettings &settings);
 // The Person id of the user logged in on this workstation; 0 when none.
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings);
 bool userAlreadyLoggedOn(db::Database &db, int payrollId);
