@@ -33,8 +33,8 @@ QStringList patientAddress(db::Database &db, int patient)
 // "Patient (£)" and "Dentist (£)" captions with the two amounts right aligned.
 std::vector<PrintTable::Column> withAmountColumns(std::vector<PrintTable::Column> columns, const QString &currency)
 {
-    columns.push_back({QStringLiteral("Patient (%1)").arg(currency), Align::Right, 2});
-    columns.push_back({QStringLiteral("Dentist (%1)").arg(currency), Align::Right, 2});
+    columns.push_back({QStringLiteral("Patient (%1)").arg(currency), Align::Right, 22});
+    columns.push_back({QStringLiteral("Dentist (%1)").arg(currency), Align::Right, 22});
     return columns;
 }
 
@@ -65,8 +65,8 @@ practice::PrintDocument accountStatement(db::Database &db, int patient, const QD
                         {QStringLiteral("Date"), toDisplayDate(today)}});
 
     PrintTable courses;
-    courses.columns = withAmountColumns({{QStringLiteral("Course Ref"), Align::Left, 2},
-                                         {QStringLiteral("Trans Ref"), Align::Left, 2}},
+    courses.columns = withAmountColumns({{QStringLiteral("Course Ref"), Align::Left, 22},
+                                         {QStringLiteral("Trans Ref"), Align::Left, 22}},
                                         currencySymbol);
     for (const CourseBalance &c : courseBalances(db, patient))
         courses.rows.push_back({reference(c.course), reference(c.typeRef), c.balance.patient.toDisplay(),
@@ -78,10 +78,10 @@ practice::PrintDocument accountStatement(db::Database &db, int patient, const QD
         document.addTable(std::move(courses));
 
     PrintTable postings;
-    postings.columns = withAmountColumns({{QStringLiteral("Date"), Align::Left, 2},
-                                          {QStringLiteral("Course Ref"), Align::Left, 2},
-                                          {QStringLiteral("Trans Ref"), Align::Left, 2},
-                                          {QStringLiteral("Item Description"), Align::Left, 7}},
+    postings.columns = withAmountColumns({{QStringLiteral("Date"), Align::Left, 22},
+                                          {QStringLiteral("Course Ref"), Align::Left, 22},
+                                          {QStringLiteral("Trans Ref"), Align::Left, 20},
+                                          {QStringLiteral("Item Description"), Align::Left, 72}},
                                          currencySymbol);
     for (const Posting &p : postingsOf(db, patient))
         postings.rows.push_back({toDisplayDate(p.date), reference(p.course), reference(p.typeRef), p.item,

@@ -70,11 +70,11 @@ QTextTableFormat plainTableFormat(const std::vector<int> &shares)
 }
 
 void writeCell(QTextTable *table, int row, int column, const QString &text, Qt::Alignment align,
-               const QTextCharFormat &format)
+               const QTextCharFormat &charFormat)
 {
     QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
     cursor.setBlockFormat(blockFormat(align));
-    cursor.insertText(text, format);
+    cursor.insertText(text, charFormat);
 }
 
 class Writer {
@@ -218,19 +218,22 @@ qreal footerHeight(QPrinter &printer)
 std::unique_ptr<QTextDocument> layOut(const PrintDocument &document, QPrinter &printer)
 {
     auto text = std::make_unique<QTextDocument>();
-    text->documentLayout()->setPaintDevice(&printer);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(BodyPointSize);
     text->setDefaultFont(font);
     text->setDocumentMargin(0);
+    {
+        // Written whole before it is laid out: a layout kept up to date at
+        // every cell makes a long table take minutes.
+        Writer writer(*text);
+        writer.letterhead(document.letterhead);
+        writer.title(document.title);
+        for (const PrintBlock &block : document.blocks)
+            std::visit(writer, block);
+    }
+    text->documentLayout()->setPaintDevice(&printer);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     text->setPageSize(QSizeF(page.width(), page.height() - footerHeight(printer)));
-
-    Writer writer(*text);
-    writer.letterhead(document.letterhead);
-    writer.title(document.title);
-    for (const PrintBlock &block : document.blocks)
-        std::visit(writer, block);
     return text;
 }
 
