@@ -39,16 +39,20 @@ build() {
 }
 
 SERVER_DIR=""
+# The test server keeps MariaDB's default lower_case_table_names=0, as a
+# practice's own Linux server does: statements must name tables exactly.
+# KEST_TEST_LOWER_CASE_TABLE_NAMES=1 tests against the other setting.
 start_test_server() {
   SERVER_DIR=$(mktemp -d /tmp/kest-srv.XXXXXX)
+  local case_setting=${KEST_TEST_LOWER_CASE_TABLE_NAMES:-0}
   local user_arg=()
   [ "$(id -u)" -eq 0 ] && user_arg=(--user=root)
   mariadb-install-db --no-defaults --datadir="$SERVER_DIR/data" "${user_arg[@]}" \
     --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
-    --lower-case-table-names=1 >"$SERVER_DIR/install.log" 2>&1
+    --lower-case-table-names="$case_setting" >"$SERVER_DIR/install.log" 2>&1
   mariadbd --no-defaults --datadir="$SERVER_DIR/data" "${user_arg[@]}" --skip-networking \
     --socket="$SERVER_DIR/mysqld.sock" --pid-file="$SERVER_DIR/mariadbd.pid" \
-    --log-error="$SERVER_DIR/error.log" --lower-case-table-names=1 \
+    --log-error="$SERVER_DIR/error.log" --lower-case-table-names="$case_setting" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --skip-name-resolve \
     --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 &
   for _ in $(seq 1 100); do
@@ -57,6 +61,7 @@ start_test_server() {
   done
   mariadb-admin --no-defaults --socket="$SERVER_DIR/mysqld.sock" -uroot ping >/dev/null
   export KEST_TEST_SERVER_SOCKET="$SERVER_DIR/mysqld.sock" KEST_TEST_SERVER_USER=root
+  export KEST_TEST_LOWER_CASE_TABLE_NAMES=$case_setting
 }
 
 stop_test_server() {

@@ -82,10 +82,10 @@ int main(int argc, char *argv[])
                     db->scalarInteger(u"SELECT COUNT(*) FROM ChartIndexBK"));
         report("build the NHS working fee scale (LoadFeeScale)",
                measure(BuildSamples, [&](int) { chart::loadFeeScale(services, 2030, 1); }));
-        std::printf("  rows in the NHS working copy: %lld\n", db->scalarInteger(u"SELECT COUNT(*) FROM feescales"));
+        std::printf("  rows in the NHS working copy: %lld\n", db->scalarInteger(u"SELECT COUNT(*) FROM FeeScales"));
         report("build the private working fee scale (LoadPrivateFeeScale)",
                measure(BuildSamples, [&](int) { chart::loadPrivateFeeScale(services, 2030, QStringLiteral("2"), 1); }));
-        std::printf("  rows in the private working copy: %lld\n", db->scalarInteger(u"SELECT COUNT(*) FROM feescales"));
+        std::printf("  rows in the private working copy: %lld\n", db->scalarInteger(u"SELECT COUNT(*) FROM FeeScales"));
         report("build the working chart index, adult (LoadChartSet)",
                measure(BuildSamples, [&](int) { chart::loadChartSet(*db, log, false); }));
         report("build the working chart index, child (LoadChartSet)",

@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS `ChartIndexChild` LIKE `ChartIndexBK`;
 -- One row per code and price band. The fee years are tables of this layout
 -- named FeeScales<year> (England) and wFeeScales<year> (Wales); this table
 -- without a year is the standing list a connection reads until it builds its
--- working copy (the temporary table feescales) from a year.
+-- working copy (a temporary table of the same name) from a year.
 CREATE TABLE IF NOT EXISTS `FeeScales` (
   `id` INT NOT NULL AUTO_INCREMENT,
   `Code` VARCHAR(50) NULL DEFAULT NULL,

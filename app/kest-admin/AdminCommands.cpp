@@ -167,7 +167,17 @@ int linkCommand(const QStringList &args, Io io)
     if (!practice::linkServer(ws.settings, ws.folder, link))
         return fail(io, QStringLiteral("link"), QStringLiteral("cannot write the workstation settings in ") + ws.folder);
     io.out << "linked to database " << link.database << " on " << server << "\n";
-    return 0;
+    try {
+        const practice::ServerFacts facts = practice::describeServer(ws.settings, ws.folder);
+        io.out << "server: MariaDB " << facts.version << ", lower_case_table_names=" << facts.lowerCaseTableNames
+               << (facts.lowerCaseTableNames == 0 ? " (table names keep their case)\n"
+                                                  : " (table names compared without case)\n");
+        if (!facts.databaseExists)
+            io.out << "database " << link.database << " does not exist on the server yet\n";
+        return 0;
+    } catch (const db::DbError &e) {
+        return fail(io, QStringLiteral("link"), QStringLiteral("linked, but the server cannot be reached: ") + e.message());
+    }
 }
 
 int userAddCommand(const QStringList &args, Io io)

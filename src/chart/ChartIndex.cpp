@@ -70,12 +70,12 @@ void loadChartSet(db::Database &db, const db::DiagnosticLog &log, bool child)
 
 void seedChartIndex(db::Database &db)
 {
-    if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM chartindexbk WHERE GraphicNu = 34 AND Materal = 1")) > 0)
+    if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM ChartIndexBK WHERE GraphicNu = 34 AND Materal = 1")) > 0)
         return;
     const qint64 chartNu = practice::getGlobalNumber(db, QStringLiteral("ChartNu"));
     // IGNORE: the unique key on graphic and material keeps two workstations
     // seeding at the same moment from adding the pair twice.
-    for (const char *table : {"chartindexbk", "chartindexchild"})
+    for (const char *table : {"ChartIndexBK", "ChartIndexChild"})
         db.exec(QStringLiteral("INSERT IGNORE INTO %1 (`GraphicNu`, `Materal`, `PrivateCode`, `NHSCode`, `Surface`, "
                                "`ChartNu`, `Type`) VALUES (34, 1, 'PM11', 'M101', 0, ?, 'T'), "
                                "(86, 1, 'PM12', 'D101', 0, ?, 'T')")

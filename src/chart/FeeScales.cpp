@@ -53,7 +53,7 @@ WorkingFeeScale buildWorkingCopy(const practice::Services &services, int feeYear
             return result;
         }
         // Lookups go by code in id order: the copy gets the key and that index.
-        db.exec(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS feescales (PRIMARY KEY (`id`), INDEX `Code` "
+        db.exec(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS FeeScales (PRIMARY KEY (`id`), INDEX `Code` "
                                "(`Code`)) AS (SELECT * FROM %1 WHERE %2)")
                     .arg(db::quoteIdentifier(result.yearTable), filter),
                 params);

@@ -8,9 +8,9 @@ namespace kest::practice { struct Services; class WorkstationSettings; }
 
 // Which fee scale prices a course. The practice keeps one table per fee year
 // and region, `FeeScales<year>` (England) and `wFeeScales<year>` (Wales); each
-// connection prices from its own working copy, the temporary table
-// `feescales`, which shadows the standing `FeeScales` for that connection
-// only. Build the copy whenever a course is priced, then read fees through
+// connection prices from its own working copy, a temporary table named
+// exactly `FeeScales`, which shadows the standing `FeeScales` for that
+// connection only. Build the copy whenever a course is priced, then read fees through
 // FeeLookup.h.
 namespace kest::chart {
 

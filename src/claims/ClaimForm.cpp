@@ -305,7 +305,7 @@ void saveClaimForm(db::Database &db, ClaimForm &form)
         db.exec(QStringLiteral("UPDATE `FP17B Header` SET %1 WHERE PatientNu = ?").arg(assignments.join(u", ")),
                 params);
     }
-    db.exec(QStringLiteral("UPDATE `employee data` SET `national insurance no` = ? Where `payroll id` = ?"),
+    db.exec(QStringLiteral("UPDATE `Employee Data` SET `national insurance no` = ? Where `payroll id` = ?"),
             {form.text(QStringLiteral("nino")), form.patientNo()});
     transaction.commit();
     form.markSaved();

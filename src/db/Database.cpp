@@ -2,10 +2,13 @@
 
 #include "db/DbError.h"
 #include "db/MariaApi.h"
+#include "db/TempTables.h"
 
 #include <QDir>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <errmsg.h>
+#include <mysqld_error.h>
 
 namespace kest::db {
 
@@ -49,16 +52,23 @@ QString quoteIdentifier(const QString &name)
     return QLatin1Char('`') + name + QLatin1Char('`');
 }
 
-std::unique_ptr<Database> Database::open(const ConnectionOptions &options)
-{
-    checkDatabaseName(options.database);
-    const bool embedded = options.mode == ConnectionOptions::Mode::Embedded;
-    if (embedded)
-        lockDataFolder(options.dataDir);
-    const MariaApi &api = embedded
-        ? embeddedApi(options.dataDir, QDir(options.dataDir).absoluteFilePath(QStringLiteral("server.log")))
-        : clientApi();
+namespace {
 
+const QString ConnectionRestoredText = QStringLiteral("The connection to the practice database was lost and has been made again.");
+const QString ChangeMayBeLostText = QStringLiteral(
+    "The connection to the practice database was lost and has been made again. The last change may not have been "
+    "saved: please check it before making it again.");
+
+bool isConnectionLost(unsigned int code)
+{
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED
+        || code == ER_SERVER_SHUTDOWN;
+}
+
+// A connected handle with the session settings every statement relies on.
+MYSQL *connectHandle(const MariaApi &api, const ConnectionOptions &options)
+{
+    const bool embedded = options.mode == ConnectionOptions::Mode::Embedded;
     MYSQL *handle = api.init(nullptr);
     if (!handle)
         throw DbError(QStringLiteral("Out of memory opening the practice database."));
@@ -81,20 +91,34 @@ std::unique_ptr<Database> Database::open(const ConnectionOptions &options)
     const QByteArray user = options.user.toUtf8();
     const QByteArray password = options.password.toUtf8();
     const QByteArray socket = QFile::encodeName(options.socket);
+    const QByteArray sqlMode = SessionSqlMode.toUtf8();
     const bool connected = embedded
         ? api.realConnect(handle, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0)
         : api.realConnect(handle, host.isEmpty() ? nullptr : host.constData(), user.constData(),
                           password.constData(), nullptr, options.port,
                           socket.isEmpty() ? nullptr : socket.constData(), 0);
-    if (!connected) {
+    if (!connected || api.realQuery(handle, sqlMode.constData(), (unsigned long)sqlMode.size()) != 0) {
         const QString message = QString::fromUtf8(api.error(handle));
         const unsigned int code = api.errNo(handle);
         api.close(handle);
         throw DbError(QStringLiteral("Cannot connect to the practice database: %1").arg(message), code);
     }
+    return handle;
+}
 
-    std::unique_ptr<Database> db(new Database(api, handle, options.database));
-    db->exec(SessionSqlMode);
+} // namespace
+
+std::unique_ptr<Database> Database::open(const ConnectionOptions &options)
+{
+    checkDatabaseName(options.database);
+    const bool embedded = options.mode == ConnectionOptions::Mode::Embedded;
+    if (embedded)
+        lockDataFolder(options.dataDir);
+    const MariaApi &api = embedded
+        ? embeddedApi(options.dataDir, QDir(options.dataDir).absoluteFilePath(QStringLiteral("server.log")))
+        : clientApi();
+
+    std::unique_ptr<Database> db(new Database(api, connectHandle(api, options), options));
     if (options.createDatabase)
         db->exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
                      .arg(quoteIdentifier(options.database)));
@@ -102,14 +126,26 @@ std::unique_ptr<Database> Database::open(const ConnectionOptions &options)
     return db;
 }
 
-Database::Database(const MariaApi &api, st_mysql *handle, QString database)
-    : m_api(api), m_handle(handle), m_database(std::move(database))
+Database::Database(const MariaApi &api, st_mysql *handle, ConnectionOptions options)
+    : m_api(api), m_handle(handle), m_options(std::move(options)), m_database(m_options.database),
+      m_temporaries(std::make_unique<TemporaryJournal>())
 {
 }
 
 Database::~Database()
 {
     m_api.close(m_handle);
+}
+
+void Database::setConnectionNotice(std::function<void(const QString &)> notice)
+{
+    m_notice = std::move(notice);
+}
+
+void Database::tell(const QString &message) const
+{
+    if (m_notice)
+        m_notice(message);
 }
 
 bool Database::isEmbedded() const
@@ -207,25 +243,76 @@ QByteArray Database::render(QStringView sql, const Params &params) const
     return out;
 }
 
-void Database::run(const QByteArray &statement)
+void Database::run(const QByteArray &statement, QStringView sql)
 {
+    if (m_transactionLost && m_transactionDepth > 0)
+        throw DbError(ChangeMayBeLostText, ConnectionRestored);
+    if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) == 0)
+        return;
+    if (m_api.embedded || !isConnectionLost(m_api.errNo(m_handle)))
+        fail(statement);
+    // The server rolled back whatever the lost connection had not committed.
+    const bool repeat = m_transactionDepth == 0 && m_temporaries->isRepeatable(sql);
+    m_transactionLost = m_transactionDepth > 0;
+    reconnect();
+    if (!repeat) {
+        tell(ChangeMayBeLostText);
+        throw DbError(ChangeMayBeLostText, ConnectionRestored);
+    }
+    tell(ConnectionRestoredText);
     if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) != 0)
         fail(statement);
+}
+
+// A new connection in place of the lost one, with this connection's temporary
+// tables built again; until that has all worked the old handle stays, so no
+// statement runs where a temporary table it expects is missing.
+void Database::reconnect()
+{
+    if (!m_nextReconnect.hasExpired())
+        throw DbError(QStringLiteral("The connection to the practice database was lost and cannot be made again: %1")
+                          .arg(m_reconnectError),
+                      ConnectionLost);
+    MYSQL *fresh = nullptr;
+    try {
+        fresh = connectHandle(m_api, m_options);
+        auto runOnFresh = [&](const QByteArray &statement) {
+            if (m_api.realQuery(fresh, statement.constData(), (unsigned long)statement.size()) != 0)
+                throw DbError(QString::fromUtf8(m_api.error(fresh)), m_api.errNo(fresh));
+            if (MYSQL_RES *result = m_api.storeResult(fresh))
+                m_api.freeResult(result);
+        };
+        runOnFresh("USE " + quoteIdentifier(m_database).toUtf8());
+        for (const QByteArray &statement : m_temporaries->rebuildStatements())
+            runOnFresh(statement);
+    } catch (const DbError &e) {
+        if (fresh)
+            m_api.close(fresh);
+        m_reconnectError = e.message();
+        m_nextReconnect = QDeadlineTimer(ReconnectPauseMs);
+        throw DbError(QStringLiteral("The connection to the practice database was lost and cannot be made again: %1")
+                          .arg(e.message()),
+                      ConnectionLost);
+    }
+    m_api.close(m_handle);
+    m_handle = fresh;
 }
 
 qint64 Database::exec(QStringView sql, const Params &params)
 {
     const QByteArray statement = render(sql, params);
-    run(statement);
+    run(statement, sql);
     if (MYSQL_RES *result = m_api.storeResult(m_handle)) // a statement that returned rows anyway
         m_api.freeResult(result);
-    return qint64(m_api.affectedRows(m_handle));
+    const qint64 changed = qint64(m_api.affectedRows(m_handle));
+    m_temporaries->observe(*this, sql, statement);
+    return changed;
 }
 
 ResultSet Database::query(QStringView sql, const Params &params)
 {
     const QByteArray statement = render(sql, params);
-    run(statement);
+    run(statement, sql);
     MYSQL_RES *result = m_api.storeResult(m_handle);
     if (!result) {
         if (m_api.fieldCount(m_handle) != 0)
@@ -238,17 +325,21 @@ ResultSet Database::query(QStringView sql, const Params &params)
     names.reserve(columns);
     for (unsigned int i = 0; i < columns; ++i)
         names << QString::fromUtf8(fields[i].name, fields[i].name_length);
-    std::vector<QByteArray> cells;
+    QByteArray data;
+    std::vector<qsizetype> ends;
     std::vector<bool> nulls;
     while (MYSQL_ROW row = m_api.fetchRow(result)) {
         const unsigned long *lengths = m_api.fetchLengths(result);
         for (unsigned int i = 0; i < columns; ++i) {
             nulls.push_back(row[i] == nullptr);
-            cells.emplace_back(row[i] ? QByteArray(row[i], qsizetype(lengths[i])) : QByteArray());
+            if (row[i])
+                data.append(row[i], qsizetype(lengths[i]));
+            ends.push_back(data.size());
         }
     }
     m_api.freeResult(result);
-    return ResultSet(std::move(names), std::move(cells), std::move(nulls));
+    m_temporaries->observe(*this, sql, statement);
+    return ResultSet(std::move(names), std::move(data), std::move(ends), std::move(nulls));
 }
 
 std::optional<QString> Database::scalar(QStringView sql, const Params &params)
@@ -284,23 +375,26 @@ DatabaseThread::~DatabaseThread()
 
 void Database::beginTransaction()
 {
-    if (m_transactionDepth++ == 0) {
+    if (m_transactionDepth == 0) {
         m_rollbackOnly = false;
-        run("START TRANSACTION");
+        run("START TRANSACTION", u"START TRANSACTION");
     }
+    ++m_transactionDepth;
 }
 
 void Database::commitTransaction()
 {
-    if (m_transactionDepth == 0)
+    if (m_transactionDepth == 0 || --m_transactionDepth > 0)
         return;
-    if (--m_transactionDepth == 0) {
-        if (m_rollbackOnly) {
-            run("ROLLBACK");
-            throw DbError(QStringLiteral("The work was undone because part of it failed."));
-        }
-        run("COMMIT");
+    const bool lost = std::exchange(m_transactionLost, false);
+    if (lost || m_rollbackOnly) {
+        m_rollbackOnly = false;
+        run("ROLLBACK", u"ROLLBACK");
+        if (lost)
+            throw DbError(ChangeMayBeLostText, ConnectionRestored);
+        throw DbError(QStringLiteral("The work was undone because part of it failed."));
     }
+    run("COMMIT", u"COMMIT");
 }
 
 void Database::rollbackTransaction()
@@ -308,8 +402,9 @@ void Database::rollbackTransaction()
     if (m_transactionDepth == 0)
         return;
     if (--m_transactionDepth == 0) {
-        run("ROLLBACK");
+        m_transactionLost = false;
         m_rollbackOnly = false;
+        run("ROLLBACK", u"ROLLBACK");
     } else {
         m_rollbackOnly = true; // an inner scope failed: the outer one may not commit
     }

@@ -3,7 +3,9 @@
 #include "db/ResultSet.h"
 #include "db/SqlValue.h"
 
+#include <QDeadlineTimer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct st_mysql;
 namespace kest::db {
 
 struct MariaApi;
+class TemporaryJournal;
 
 struct ConnectionOptions {
     enum class Mode { Embedded, Server };
@@ -32,10 +35,17 @@ using Params = std::vector<SqlValue>;
 
 // The one connection of a workstation process. Every value goes into a
 // statement through a "?" placeholder; errors throw DbError.
+//
+// A lost server connection (a restart, an idle time-out) is made again at the
+// next statement, with its temporary tables rebuilt, and the user is told
+// once. A statement that reads, or changes only temporary tables, then runs on
+// the new connection; one that may have changed data is never repeated: it
+// throws ConnectionRestored, as does all work of a transaction in progress.
 class Database {
 public:
     static std::unique_ptr<Database> open(const ConnectionOptions &options);
     ~Database();
+    void setConnectionNotice(std::function<void(const QString &message)> notice);
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
@@ -61,15 +71,23 @@ public:
     int transactionDepth() const { return m_transactionDepth; }
 
 private:
-    Database(const MariaApi &api, st_mysql *handle, QString database);
+    Database(const MariaApi &api, st_mysql *handle, ConnectionOptions options);
     [[noreturn]] void fail(const QByteArray &statement) const;
-    void run(const QByteArray &statement);
+    void run(const QByteArray &statement, QStringView sql);
+    void reconnect();
+    void tell(const QString &message) const;
 
     const MariaApi &m_api;
     st_mysql *m_handle;
+    ConnectionOptions m_options;
     QString m_database;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    bool m_transactionLost = false;
+    std::unique_ptr<TemporaryJournal> m_temporaries;
+    std::function<void(const QString &)> m_notice;
+    QDeadlineTimer m_nextReconnect{0};
+    QString m_reconnectError;
 };
 
 // A backtick-quoted identifier. Only ever for names from the program's own
@@ -92,5 +110,15 @@ void shutdownEmbeddedServer();
 
 // Error codes of our own for DbError.
 inline constexpr unsigned int DataFolderInUse = 90001;
+// The server connection was lost and made again; the statement (or the
+// transaction it belonged to) did not run on the new one. The user has been told.
+inline constexpr unsigned int ConnectionRestored = 90003;
+// The server connection was lost and cannot be made again for now.
+inline constexpr unsigned int ConnectionLost = 90004;
+// After a failed attempt to connect again, statements fail at once for this
+// long rather than each waiting for the server.
+inline constexpr int ReconnectPauseMs = 3000;
+// The practice database's schema is newer than the program, or older.
+inline constexpr unsigned int SchemaNotCurrent = 90002;
 
 } // namespace kest::db

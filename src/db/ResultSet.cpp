@@ -2,12 +2,30 @@
 
 #include "db/DbError.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace kest::db {
 
-ResultSet::ResultSet(QStringList columns, std::vector<QByteArray> cells, std::vector<bool> nulls)
-    : m_columns(std::move(columns)), m_cells(std::move(cells)), m_nulls(std::move(nulls))
+namespace {
+
+// 'YYYY-MM-DD' (and whatever follows), as the server sends a DATE or DATETIME;
+// a null QDate for anything else.
+QDate dateOf(QByteArrayView raw)
+{
+    if (raw.size() < 10 || raw[4] != '-' || raw[7] != '-')
+        return {};
+    bool ok[3] = {};
+    const int year = raw.first(4).toInt(&ok[0]);
+    const int month = raw.sliced(5, 2).toInt(&ok[1]);
+    const int day = raw.sliced(8, 2).toInt(&ok[2]);
+    return ok[0] && ok[1] && ok[2] ? QDate(year, month, day) : QDate();
+}
+
+} // namespace
+
+ResultSet::ResultSet(QStringList columns, QByteArray data, std::vector<qsizetype> ends, std::vector<bool> nulls)
+    : m_columns(std::move(columns)), m_data(std::move(data)), m_ends(std::move(ends)), m_nulls(std::move(nulls))
 {
     // The first of two equal names wins, as a find by name would.
     for (int i = int(m_columns.size()) - 1; i >= 0; --i)
@@ -16,7 +34,11 @@ ResultSet::ResultSet(QStringList columns, std::vector<QByteArray> cells, std::ve
 
 int ResultSet::columnIndex(QStringView name) const
 {
-    return m_index.value(name.toString().toLower(), -1);
+    // Read for every field of every row: the name is folded without allocating.
+    QVarLengthArray<QChar, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        folded[i] = name[i].toLower();
+    return m_index.value(QString::fromRawData(folded.constData(), folded.size()), -1);
 }
 
 int Row::columnOf(QStringView column) const
@@ -58,7 +80,7 @@ qint64 Row::integer(QStringView column, qint64 fallback) const
     const int c = columnOf(column);
     if (m_set->isNull(m_index, c))
         return fallback;
-    const QByteArray &raw = m_set->raw(m_index, c);
+    const QByteArrayView raw = m_set->raw(m_index, c);
     bool ok = false;
     const qint64 value = raw.trimmed().toLongLong(&ok);
     if (ok)
@@ -95,8 +117,7 @@ QDate Row::date(QStringView column) const
     const int c = columnOf(column);
     if (m_set->isNull(m_index, c))
         return {};
-    const QByteArray &raw = m_set->raw(m_index, c);
-    return QDate::fromString(QString::fromLatin1(raw.left(10)), QStringLiteral("yyyy-MM-dd"));
+    return dateOf(m_set->raw(m_index, c));
 }
 
 QDateTime Row::dateTime(QStringView column) const
@@ -107,7 +128,7 @@ QDateTime Row::dateTime(QStringView column) const
     const QString raw = QString::fromLatin1(m_set->raw(m_index, c));
     QDateTime value = QDateTime::fromString(raw.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!value.isValid())
-        value = QDateTime(QDate::fromString(raw.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        value = QDateTime(dateOf(m_set->raw(m_index, c)), QTime(0, 0));
     return value;
 }
 

@@ -46,9 +46,11 @@ private:
 class ResultSet {
 public:
     ResultSet() = default;
-    ResultSet(QStringList columns, std::vector<QByteArray> cells, std::vector<bool> nulls);
+    // Every cell's bytes one after another in data; ends[i] is where cell i
+    // (row by row) ends.
+    ResultSet(QStringList columns, QByteArray data, std::vector<qsizetype> ends, std::vector<bool> nulls);
 
-    int rowCount() const { return m_columns.isEmpty() ? 0 : int(m_cells.size() / m_columns.size()); }
+    int rowCount() const { return m_columns.isEmpty() ? 0 : int(m_ends.size() / m_columns.size()); }
     int columnCount() const { return int(m_columns.size()); }
     bool isEmpty() const { return rowCount() == 0; }
     const QStringList &columns() const { return m_columns; }
@@ -71,13 +73,19 @@ public:
     const_iterator end() const { return {this, rowCount()}; }
 
     bool isNull(int row, int column) const { return m_nulls[cell(row, column)]; }
-    const QByteArray &raw(int row, int column) const { return m_cells[cell(row, column)]; }
+    QByteArrayView raw(int row, int column) const
+    {
+        const size_t c = cell(row, column);
+        const qsizetype begin = c == 0 ? 0 : m_ends[c - 1];
+        return QByteArrayView(m_data.constData() + begin, m_ends[c] - begin);
+    }
 
 private:
     size_t cell(int row, int column) const { return size_t(row) * m_columns.size() + column; }
     QStringList m_columns;
     QHash<QString, int> m_index; // lower-cased name -> position
-    std::vector<QByteArray> m_cells;
+    QByteArray m_data;
+    std::vector<qsizetype> m_ends;
     std::vector<bool> m_nulls;
 };
 

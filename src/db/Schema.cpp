@@ -6,12 +6,18 @@
 
 namespace kest::db {
 
+std::optional<QString> storedTableName(Database &db, const QString &table)
+{
+    // The exact spelling first: a server that keeps case may hold both.
+    return db.scalar(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                    "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = UPPER(?) "
+                                    "ORDER BY BINARY TABLE_NAME = BINARY ? DESC LIMIT 1"),
+                     {table, table});
+}
+
 bool tableExistsQuietly(Database &db, const QString &table)
 {
-    return db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                           "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = UPPER(?)"),
-                            {table})
-        > 0;
+    return storedTableName(db, table).has_value();
 }
 
 bool columnExists(Database &db, const QString &table, const QString &column)

@@ -76,6 +76,19 @@ std::unique_ptr<db::Database> openPracticeDatabase(const WorkstationSettings &se
     return db::Database::open(options);
 }
 
+ServerFacts describeServer(const WorkstationSettings &settings, const QString &dataFolder)
+{
+    db::ConnectionOptions options = connectionOptions(settings, dataFolder);
+    const QString practiceDatabase = options.database;
+    options.database = QStringLiteral("information_schema"); // there on every server
+    auto db = db::Database::open(options);
+    const db::ResultSet rows = db->query(u"SELECT VERSION() AS version, @@lower_case_table_names AS lctn, "
+                                         u"(SELECT COUNT(*) FROM SCHEMATA WHERE SCHEMA_NAME = ?) AS found",
+                                         {practiceDatabase});
+    const db::Row row = rows.first();
+    return {row.text(u"version"), row.int32(u"lctn"), row.integer(u"found") > 0};
+}
+
 bool linkEmbedded(WorkstationSettings &settings)
 {
     return settings.putLocalSetting(ServerItem, QStringLiteral("embedded"), 0);

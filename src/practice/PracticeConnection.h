@@ -31,6 +31,15 @@ struct ServerLink {
     QString tlsCa;
 };
 bool linkEmbedded(WorkstationSettings &settings);
+
+// What the set-up tools report about the server a workstation is linked to.
+struct ServerFacts {
+    QString version;
+    int lowerCaseTableNames = 0; // 0: table names keep their case (MariaDB's default on Linux)
+    bool databaseExists = false;
+};
+// Connects without needing the practice database to exist; throws db::DbError.
+ServerFacts describeServer(const WorkstationSettings &settings, const QString &dataFolder);
 // False when a setting or the password file could not be written.
 bool linkServer(WorkstationSettings &settings, const QString &dataFolder, const ServerLink &link);
 

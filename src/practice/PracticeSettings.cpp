@@ -75,7 +75,7 @@ qint64 ensureGlobalItem(db::Database &db, EnsuredItem item)
     const db::ResultSet rows = db.query(SelectItem, {name});
     if (!rows.isEmpty())
         return rows.first().integer(u"NumberValue", 0);
-    db.exec(QStringLiteral("INSERT INTO tblglobalsysconfig (Item, Local, TextValue, NumberValue) VALUES (?, 0, ?, ?)"),
+    db.exec(QStringLiteral("INSERT INTO tblGlobalSysConfig (Item, Local, TextValue, NumberValue) VALUES (?, 0, ?, ?)"),
             {name, QString::fromUtf8(defaults.text), defaults.number});
     return defaults.number;
 }

@@ -310,7 +310,7 @@ void showReminders(practice::Services &services)
 bool upgradeSchema(practice::Services &services)
 {
     db::Database &db = services.db;
-    const QString claimForm = QStringLiteral("fp17b header");
+    const QString claimForm = QStringLiteral("FP17B Header");
     if (!db::columnExists(db, claimForm, QStringLiteral("nino"))
         || !practice::tableExists(db, services.prompter, QStringLiteral("tblsundryhdr"))) {
         relinkBeforeContinuing(services);
@@ -325,14 +325,14 @@ bool upgradeSchema(practice::Services &services)
     addFeeCode9173(services);
     const QString intType = QStringLiteral("INT(11)");
     addMissingColumn(services, QStringLiteral("tblPatientNotes"), QStringLiteral("void"), intType, false);
-    addMissingColumn(services, QStringLiteral("treatment"), QStringLiteral("receiptno"), intType, false);
-    addMissingColumn(services, QStringLiteral("treatmentnew"), QStringLiteral("receiptno"), intType, false);
+    addMissingColumn(services, QStringLiteral("Treatment"), QStringLiteral("receiptno"), intType, false);
+    addMissingColumn(services, QStringLiteral("TreatmentNew"), QStringLiteral("receiptno"), intType, false);
     addMissingColumn(services, QStringLiteral("tblMedicalHistoryHeader"), QStringLiteral("medEmail"),
                      QStringLiteral("VARCHAR(150)"), false);
-    addMissingColumn(services, QStringLiteral("treatment"), QStringLiteral("graphicidx"), intType, true);
-    addMissingColumn(services, QStringLiteral("treatmentnew"), QStringLiteral("graphicidx"), intType, true);
-    addMissingColumn(services, QStringLiteral("treatmentnew"), QStringLiteral("deciduous"), intType, true);
-    addMissingColumn(services, QStringLiteral("treatment"), QStringLiteral("deciduous"), intType, true);
+    addMissingColumn(services, QStringLiteral("Treatment"), QStringLiteral("graphicidx"), intType, true);
+    addMissingColumn(services, QStringLiteral("TreatmentNew"), QStringLiteral("graphicidx"), intType, true);
+    addMissingColumn(services, QStringLiteral("TreatmentNew"), QStringLiteral("deciduous"), intType, true);
+    addMissingColumn(services, QStringLiteral("Treatment"), QStringLiteral("deciduous"), intType, true);
     if (!db::columnExists(db, QStringLiteral("tblPerio"), QStringLiteral("stpatfactor"))) {
         relinkBeforeContinuing(services);
         services.prompter.inform(QStringLiteral("Once you have re-linked to server also install the latest fees. UK and Wales ONLY"),
@@ -341,7 +341,7 @@ bool upgradeSchema(practice::Services &services)
     }
     if (!db::columnExists(db, claimForm, QStringLiteral("universalcredit"))) {
         addMissingColumn(services, claimForm, QStringLiteral("universalcredit"), QStringLiteral("VARCHAR(50)"), false);
-        addMissingColumn(services, QStringLiteral("claim header"), QStringLiteral("universalcredit"),
+        addMissingColumn(services, QStringLiteral("Claim Header"), QStringLiteral("universalcredit"),
                          QStringLiteral("VARCHAR(50)"), false);
     }
     return true;

@@ -380,15 +380,18 @@ void MainMenu::dropTableOnRequest(const QString &argument)
     db::Database &db = m_services.db;
     const QString where = QStringLiteral("data exchange");
     try {
-        if (!plainName.match(name).hasMatch() || name.size() > 64 || !db::tableExistsQuietly(db, name)) {
+        const std::optional<QString> stored = plainName.match(name).hasMatch() && name.size() <= 64
+            ? db::storedTableName(db, name)
+            : std::nullopt;
+        if (!stored) {
             m_services.log.write(where, QStringLiteral("D1 refused: \"%1\" is not a table of this database").arg(argument));
             return;
         }
-        if (isPracticeTable(name)) {
+        if (isPracticeTable(*stored)) {
             m_services.log.write(where, QStringLiteral("D1 refused: \"%1\" is a table of the practice database").arg(name));
             return;
         }
-        db.exec(QStringLiteral("DROP TABLE ") + db::quoteIdentifier(name));
+        db.exec(QStringLiteral("DROP TABLE ") + db::quoteIdentifier(*stored));
         m_services.log.write(where, QStringLiteral("D1: table \"%1\" dropped on request").arg(name));
     } catch (const db::DbError &e) {
         m_services.log.write(where, QStringLiteral("D1 \"%1\" failed: %2").arg(name, e.message()));

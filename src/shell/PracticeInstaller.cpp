@@ -1,45 +1,16 @@
 #include "shell/PracticeInstaller.h"
 
 #include "db/Database.h"
-#include "db/SqlScript.h"
 #include "db/Schema.h"
 #include "shell/DemoPractice.h"
 #include "practice/PracticeConnection.h"
 #include "practice/WorkstationSettings.h"
+#include "shell/SchemaMigrations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace kest::shell {
-
-namespace {
-
-QString readBuiltIn(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing built-in file " + path.toStdString());
-    return QString::fromUtf8(file.readAll());
-}
-
-void ensureSetupTable(db::Database &db)
-{
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `tblSetupApplied` ("
-                           "`File` VARCHAR(200) NOT NULL, `AppliedAt` DATETIME NULL DEFAULT NULL, "
-                           "PRIMARY KEY (`File`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
-}
-
-bool applyOnce(db::Database &db, const QString &path)
-{
-    if (db.scalarInteger(QStringLiteral("SELECT COUNT(*) FROM tblSetupApplied WHERE `File` = ?"), {path}) > 0)
-        return false;
-    db::runSqlScript(db, readBuiltIn(path));
-    db.exec(QStringLiteral("INSERT INTO tblSetupApplied (`File`, `AppliedAt`) VALUES (?, NOW())"), {path});
-    return true;
-}
-
-} // namespace
 
 QStringList builtInFiles(const QString &folder)
 {
@@ -48,17 +19,6 @@ QStringList builtInFiles(const QString &folder)
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
         files << dir.filePath(name);
     return files;
-}
-
-QStringList installPracticeDatabase(db::Database &db)
-{
-    ensureSetupTable(db);
-    QStringList applied;
-    for (const QString &folder : {QStringLiteral(":/schema"), QStringLiteral(":/data/reference")})
-        for (const QString &file : builtInFiles(folder))
-            if (applyOnce(db, file))
-                applied << file;
-    return applied;
 }
 
 bool loadDemoPractice(db::Database &db)
@@ -72,12 +32,12 @@ bool loadDemoPractice(db::Database &db)
     auto setsUpThePractice = [](const QString &file) { return QFileInfo(file).fileName().left(2).toInt() < 20; };
     for (const QString &file : files)
         if (setsUpThePractice(file))
-            applyOnce(db, file);
+            applyBuiltInFileOnce(db, file);
     addDemoAccounts(db);
     addDemoPatients(db, DemoPatientCount, DemoPatientSeed);
     for (const QString &file : files)
         if (!setsUpThePractice(file))
-            applyOnce(db, file);
+            applyBuiltInFileOnce(db, file);
     addDemoFeeYears(db);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SchemaMigrations.h" // installPracticeDatabase
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -10,13 +12,6 @@ namespace kest::practice { class WorkstationSettings; }
 
 namespace kest::shell {
 
-
-// Creates the practice database's tables and reference data from the files
-// built into the program (schema/*.sql, then data/reference/*.sql, each in name
-// order). Each file runs once per database; `tblSetupApplied` remembers which
-// ran, so running it again adds only what a newer program brought.
-// Answers the files it ran.
-QStringList installPracticeDatabase(db::Database &db);
 
 // Loads the demo practice (data/demo/*.sql, its login accounts and its patients)
 // unless the database already has a practice. Answers whether it loaded.

@@ -13,7 +13,7 @@ namespace {
 // Tables of the practice that no built-in file creates: made at run time, or
 // kept by parts of the practice suite this program does not build yet.
 constexpr std::array OtherPracticeTables{
-    "tblSetupApplied", "tstReceipt", "tblcourseestimatesprint2", "wFeeScales", "FeeScales2006", "ApptSync_tbl",
+    "tblSetupApplied", "tblSchemaMigrations", "tstReceipt", "tblcourseestimatesprint2", "wFeeScales", "FeeScales2006", "ApptSync_tbl",
     "TClaimsItemBuild List", "ClaimBuild", "ClaimsBuilt", "claimheadertemp", "claimheaderOHAtemp", "ClaimDPB",
     "Report", "Response", "ToothSurfOHA", "tblappt_oha", "TreatmentOHA", "tbl_ragmat", "tbl_tmptstcode",
     "Transaction", "Cost Pool", "tblSundry_det", "tblCourseEstimatesPrint", "tblMedicalHistory",

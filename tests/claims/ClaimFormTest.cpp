@@ -20,7 +20,7 @@ private slots:
     {
         QStringList table;
         for (const db::Row row : f->db().query(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS "
-                                               u"WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'fp17b header' "
+                                               u"WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'FP17B Header' "
                                                u"AND COLUMN_NAME <> 'id' ORDER BY ORDINAL_POSITION"))
             table << row.text(u"COLUMN_NAME");
         QStringList catalogue;

@@ -55,7 +55,7 @@ struct ClaimsFixture {
         QHash<QString, int> widths;
         for (const db::Row row : db().query(u"SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
                                             u"information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                                            u"AND TABLE_NAME = 'fp17b header'"))
+                                            u"AND TABLE_NAME = 'FP17B Header'"))
             widths.insert(row.text(u"COLUMN_NAME"), row.int32(u"CHARACTER_MAXIMUM_LENGTH"));
         int i = seed;
         for (const claims::FormColumn &column : claims::claimFormColumns()) {

@@ -176,12 +176,12 @@ private slots:
         db().exec(u"INSERT INTO tblSwitchboardItems VALUES (1, 1, 'permanent')");
         db::recreateSwitchboardItems(db());
         db().exec(u"INSERT INTO tblSwitchboardItems (SwitchboardID, ItemNumber, ItemText) VALUES (2, 1, 'mine')");
-        // Any case of the name reaches the temporary copy on this connection only.
-        QCOMPARE(db().scalar(u"SELECT ItemText FROM TBLSWITCHBOARDITEMS").value(), QStringLiteral("mine"));
+        // The permanent table's own name reaches the temporary copy, on this connection only.
+        QCOMPARE(db().scalar(u"SELECT ItemText FROM tblSwitchboardItems").value(), QStringLiteral("mine"));
         auto other = m_test->connectAgain();
         QCOMPARE(other->scalar(u"SELECT ItemText FROM tblSwitchboardItems").value(), QStringLiteral("permanent"));
         db::recreateCurrentPatientSelected(db());
-        db().exec(u"INSERT INTO tblCurrentPatientSelected (TreatmentHeaderid) VALUES (?)", {42});
+        db().exec(u"INSERT INTO tblcurrentpatientselected (TreatmentHeaderid) VALUES (?)", {42});
         QVERIFY_THROWS_EXCEPTION(db::DbError, other->query(u"SELECT * FROM tblcurrentpatientselected"));
         db::dropTemporary(db(), db::TempTable::SwitchboardItems);
         QCOMPARE(db().scalar(u"SELECT ItemText FROM tblSwitchboardItems").value(), QStringLiteral("permanent"));

@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,17 @@ private slots:
         auto db = practice::openPracticeDatabase(settings, folder.path());
         QVERIFY(!db->isEmbedded());
         QCOMPARE(db->scalarInteger(u"SELECT COUNT(*) FROM tblGlobalSysConfig WHERE Item = 'PatNo'"), qint64(1));
+
+        // What kest-admin link reports: the server, its case setting, whether the practice is there yet.
+        practice::ServerFacts facts = practice::describeServer(settings, folder.path());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+")).match(facts.version).hasMatch(),
+                 qPrintable(facts.version));
+        QCOMPARE(facts.lowerCaseTableNames, qEnvironmentVariableIntValue("KEST_TEST_LOWER_CASE_TABLE_NAMES"));
+        QVERIFY(facts.databaseExists);
+        link.database = QStringLiteral("kest_not_made_yet");
+        QVERIFY(practice::linkServer(settings, folder.path(), link));
+        facts = practice::describeServer(settings, folder.path());
+        QVERIFY(!facts.databaseExists);
     }
 };
 KEST_TEST(PracticeConnectionTest)

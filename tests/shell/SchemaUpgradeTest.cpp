@@ -44,7 +44,7 @@ private slots:
 
     void databaseWithoutTheClaimFormMustBeRelinked()
     {
-        db().exec(u"ALTER TABLE `fp17b header` DROP COLUMN nino");
+        db().exec(u"ALTER TABLE `FP17B Header` DROP COLUMN nino");
         QVERIFY(!shell::upgradeSchema(m_env->services));
         QCOMPARE(m_env->prompter.texts(), QStringList{QStringLiteral("You will need to Re-Link to server before continuing.")});
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Updates found"));
@@ -66,20 +66,20 @@ private slots:
         test::arrangeOldTreatmentTables(db());
         db().exec(u"ALTER TABLE tblPatientNotes DROP COLUMN `void`");
         db().exec(u"ALTER TABLE tblMedicalHistoryHeader DROP COLUMN medEmail");
-        db().exec(u"ALTER TABLE `fp17b header` DROP COLUMN universalcredit");
-        db().exec(u"ALTER TABLE `claim header` DROP COLUMN universalcredit");
+        db().exec(u"ALTER TABLE `FP17B Header` DROP COLUMN universalcredit");
+        db().exec(u"ALTER TABLE `Claim Header` DROP COLUMN universalcredit");
         QVERIFY(shell::upgradeSchema(m_env->services));
         QVERIFY(m_env->prompter.shown().empty());
         QVERIFY(db::tableExistsQuietly(db(), QStringLiteral("tstReceipt")));
         QVERIFY(has("tblPatientNotes", "void"));
         QVERIFY(has("tblMedicalHistoryHeader", "medEmail"));
-        for (const char *table : {"treatment", "treatmentnew"}) {
+        for (const char *table : {"Treatment", "TreatmentNew"}) {
             QVERIFY(has(table, "receiptno"));
             QVERIFY(has(table, "graphicidx") && hasIndex(table, "graphicidx"));
             QVERIFY(has(table, "deciduous") && hasIndex(table, "deciduous"));
         }
-        QVERIFY(has("fp17b header", "universalcredit"));
-        QVERIFY(has("claim header", "universalcredit"));
+        QVERIFY(has("FP17B Header", "universalcredit"));
+        QVERIFY(has("Claim Header", "universalcredit"));
         // A second login finds nothing to do.
         QVERIFY(shell::upgradeSchema(m_env->services));
         QVERIFY(m_env->prompter.shown().empty());

@@ -2,6 +2,7 @@
 #include "db/Schema.h"
 #include "shell/InstanceLock.h"
 #include "practice/Services.h"
+#include "shell/SchemaMigrations.h"
 #include "shell/ui/LoginWindow.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/StartUpFlow.h"
@@ -165,6 +166,34 @@ private slots:
         QVERIFY(!m_flow->start());
         verifyRelinkAsked();
         QVERIFY(m_env->logText().contains(QLatin1String("Unknown database 'kest'")));
+    }
+
+    void aDatabaseOfAnotherProgramVersionStops_data()
+    {
+        QTest::addColumn<int>("versionsAhead");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("brought forward by a newer program") << 1 << "install the newer program";
+        QTest::newRow("not yet brought forward") << -1 << "kest-admin init";
+    }
+    void aDatabaseOfAnotherProgramVersionStops()
+    {
+        QFETCH(int, versionsAhead);
+        QFETCH(QString, advice);
+        linkedWorkstation();
+        const int program = shell::programSchemaVersion();
+        if (versionsAhead > 0)
+            db().exec(u"INSERT INTO tblSchemaMigrations (Version, Name) VALUES (?, 'newer.sql')", {program + 1});
+        else
+            db().exec(u"DELETE FROM tblSchemaMigrations WHERE Version = ?", {program});
+        makeFlow();
+        const bool started = m_flow->start();
+        db().exec(u"DELETE FROM tblSchemaMigrations WHERE Version > ?", {program});
+        db().exec(u"INSERT IGNORE INTO tblSchemaMigrations (Version, Name) VALUES (?, 'restored.sql')", {program});
+        QVERIFY(!started);
+        QCOMPARE(m_env->prompter.texts().size(), 1);
+        QVERIFY2(m_env->prompter.texts().first().contains(advice), qPrintable(m_env->prompter.texts().first()));
+        QVERIFY(m_env->logText().contains(QLatin1String("start-up\tstopped: ")));
+        QVERIFY(!m_flow->loginWindow());
     }
 
     void aSecondProgramOnTheWorkstationEndsWithoutAWord()

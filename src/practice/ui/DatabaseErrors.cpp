@@ -1,5 +1,6 @@
 #include "practice/ui/DatabaseErrors.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "platform/Prompter.h"
@@ -9,16 +10,21 @@ namespace kest::practice {
 
 namespace {
 
-QString describeCaught()
+struct Caught {
+    QString text;
+    bool told = false; // a lost connection's notice has said it already
+};
+
+Caught describeCaught()
 {
     try {
         throw;
     } catch (const db::DbError &e) {
-        return e.message();
+        return {e.message(), e.code() == db::ConnectionRestored};
     } catch (const std::exception &e) {
-        return QStringLiteral("An unexpected error stopped this action: %1").arg(QString::fromUtf8(e.what()));
+        return {QStringLiteral("An unexpected error stopped this action: %1").arg(QString::fromUtf8(e.what()))};
     } catch (...) {
-        return QStringLiteral("An unexpected error stopped this action.");
+        return {QStringLiteral("An unexpected error stopped this action.")};
     }
 }
 
@@ -26,9 +32,10 @@ QString describeCaught()
 
 void reportCaught(const db::DiagnosticLog &log, platform::Prompter &prompter, const QString &where)
 {
-    const QString text = describeCaught();
-    log.write(where, text);
-    prompter.inform(text, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+    const Caught caught = describeCaught();
+    log.write(where, caught.text);
+    if (!caught.told)
+        prompter.inform(caught.text, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
 }
 
 void guarded(Services &services, const QString &where, const std::function<void()> &work)

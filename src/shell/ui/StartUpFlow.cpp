@@ -12,6 +12,7 @@
 #include "practice/PracticeConnection.h"
 #include "practice/Services.h"
 #include "practice/SiblingPrograms.h"
+#include "shell/SchemaMigrations.h"
 #include "shell/StartUp.h"
 #include "shell/ui/AgreementWindow.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -112,9 +113,15 @@ bool StartUpFlow::openPractice()
         return false;
     if (!isPracticeDatabase())
         return stopForRelink(QStringLiteral("the database %1 is not a practice database").arg(m_db->databaseName()));
+    if (!schemaIsCurrent())
+        return false;
     m_services = std::make_unique<practice::Services>(practice::Services{*m_db, m_workstation, m_prompter, m_platform.clock,
                                                      m_platform.desktop, m_platform.http, m_platform.system, m_log,
                                                      m_session});
+    m_db->setConnectionNotice([this](const QString &message) {
+        m_log.write(QStringLiteral("connection"), message);
+        m_prompter.inform(message, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
+    });
     m_startUp = std::make_unique<StartUp>(*m_services, m_dataFolder);
     return true;
 }
@@ -149,6 +156,22 @@ bool StartUpFlow::isPracticeDatabase()
         return db::tableExistsQuietly(*m_db, QStringLiteral("tblGlobalSysConfig"));
     } catch (const db::DbError &e) {
         m_log.write(QStringLiteral("connect"), e.message());
+        return false;
+    }
+}
+
+// A database brought forward by a newer program, or one that kest-admin init
+// has yet to bring forward, is not used: the user is told which.
+bool StartUpFlow::schemaIsCurrent()
+{
+    try {
+        requireCurrentSchema(*m_db);
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.code() != db::SchemaNotCurrent)
+            return stopForRelink(e.message());
+        m_log.write(QStringLiteral("start-up"), QStringLiteral("stopped: ") + e.message());
+        m_prompter.inform(e.message(), QStringLiteral("Kest Dental"), platform::PromptIcon::Information);
         return false;
     }
 }

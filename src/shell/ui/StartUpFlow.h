@@ -84,6 +84,7 @@ private:
     bool stopForRelink(const QString &why);
     bool openDatabase();
     bool isPracticeDatabase();
+    bool schemaIsCurrent();
     bool runStartUpChecks();
     void showLoginStep();
     void acceptAgreement();
