@@ -86,7 +86,7 @@ void savePrivateCourse(db::Database &db, claims::ClaimForm &form, const PrivateC
             u"`TheDentist` = ?, `dentid` = ? WHERE `id` = ?",
             {dateOrNull(course.dates.acceptance), dateOrNull(course.dates.completion),
              dateOrNull(course.dates.examination), course.dentist, course.dentist, course.course});
-    for (const char *table : {"treatment", "treatmentnew"})
+    for (const char *table : {"Treatment", "TreatmentNew"})
         db.exec(QStringLiteral("Delete from %1 where DummyIndex = ? AND (treatmentcode='9320' OR treatmentcode='9321' "
                                "OR treatmentcode='9322' OR treatmentcode='9323' OR treatmentcode='9324' OR "
                                "treatmentcode='9325')")

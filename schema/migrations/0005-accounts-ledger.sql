@@ -73,3 +73,21 @@ CREATE TABLE IF NOT EXISTS `Products` (
   PRIMARY KEY (`Product Id`),
   INDEX `group id` (`group id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Cost pools the program posts to, and the payment methods of a practice;
+-- a second run adds none twice.
+INSERT IGNORE INTO `Cost Pool` (`CostPoolCode`, `Description`) VALUES
+  ('1020', 'NHS Treatment'),
+  ('1021', 'NHS Treatment Payment By DPB'),
+  ('1022', 'NHS Patient Charge Payment'),
+  ('1030', 'Private Treatment'),
+  ('1031', 'Private Treatment Payment'),
+  ('1035', 'Sundry Sales');
+
+INSERT INTO `Method` (`Methos`)
+SELECT m.Methos FROM (
+  SELECT 1 AS n, 'Cash' AS Methos UNION ALL SELECT 2, 'Cheque' UNION ALL SELECT 3, 'Debit Card'
+  UNION ALL SELECT 4, 'Credit Card' UNION ALL SELECT 5, 'BACS' UNION ALL SELECT 6, 'Standing Order'
+  UNION ALL SELECT 7, 'DBP BACS/Cheque') m
+WHERE NOT EXISTS (SELECT 1 FROM `Method` x WHERE x.Methos = m.Methos)
+ORDER BY m.n;
