@@ -53,9 +53,11 @@ class AccountWindowsTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
+    void cleanupTestCase() { f.reset(); }
     void init()
     {
-        f = std::make_unique<test::AccountsFixture>();
+        f->reset();
         f->addPatient(100);
         course = f->addCourse(100);
         const int settled = f->addCourse(100);
@@ -66,7 +68,6 @@ private slots:
     void cleanup()
     {
         QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for");
-        f.reset();
     }
 
     void theAccountShowsItsCoursesPostingsAndTotals()
@@ -186,7 +187,12 @@ private slots:
         auto *postings = child<QTreeWidget>(&account, "DataGrid2");
         QVERIFY(column(postings, 3).contains(QStringLiteral("Sundry Items Sold to patient ")));
         QCOMPARE(child<QLabel>(&account, "PatTotalsPatient")->text(), QStringLiteral("-130.50"));
-        QCOMPARE(column(child<QTreeWidget>(&account, "DataGrid1"), 3), QStringList{"-130.50"});
+        // The sale is a record of its own on the course: a line of its own in the course sums.
+        QStringList sums = column(child<QTreeWidget>(&account, "DataGrid1"), 3);
+        sums.sort();
+        QCOMPARE(sums, (QStringList{"-10.50", "-120.00"}));
+        QCOMPARE(column(child<QTreeWidget>(&account, "DataGrid1"), 1),
+                 (QStringList{QString::number(course), QString::number(course)}));
 
         prompter().answerYes();
         QTest::mouseClick(child<QPushButton>(&sundries, "DeleteAll"), Qt::LeftButton);

@@ -12,7 +12,8 @@
 namespace kest::test {
 
 // A practice with its letter head, one dentist (payroll id 2) and patients
-// with claim forms and courses added by the test.
+// with claim forms and courses added by the test. One per test class: each
+// test starts from `reset()`.
 struct AccountsFixture {
     static constexpr int Dentist = 2;
     const QDate today{2026, 12, 4};
@@ -31,6 +32,16 @@ struct AccountsFixture {
     }
 
     db::Database &db() { return database->db(); }
+
+    // Back to the practice alone, with new services (settings, prompter, desktop).
+    void reset()
+    {
+        for (const char *table : {"Transaction", "tblsundryhdr", "tblSundry_det", "Products", "Treatment Header",
+                                  "FP17B Header", "Treatment", "TreatmentNew"})
+            db().exec(QStringLiteral("DELETE FROM %1").arg(db::quoteIdentifier(QString::fromLatin1(table))));
+        db().exec(u"DELETE FROM `Employee Data` WHERE `Type` = 'Patient'");
+        env = std::make_unique<TestServices>(db());
+    }
 
     static Money pounds(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
 

@@ -14,13 +14,14 @@ class LedgerTest : public QObject {
     std::unique_ptr<test::AccountsFixture> f;
 
 private slots:
+    void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
+    void cleanupTestCase() { f.reset(); }
     void init()
     {
-        f = std::make_unique<test::AccountsFixture>();
+        f->reset();
         f->addPatient(100);
         f->addPatient(101, QStringLiteral("Other"));
     }
-    void cleanup() { f.reset(); }
 
     void aPostingIsStoredAsGivenWithItsIdAndOnlyOnItsAccount()
     {

@@ -22,13 +22,14 @@ class PaymentsTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
+    void cleanupTestCase() { f.reset(); }
     void init()
     {
-        f = std::make_unique<test::AccountsFixture>();
+        f->reset();
         f->addPatient(100);
         course = f->addCourse(100);
     }
-    void cleanup() { f.reset(); }
 
     void referenceListsHoldThePoolsAndMethodsThePartsPostWith()
     {

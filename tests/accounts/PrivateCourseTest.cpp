@@ -31,13 +31,14 @@ class PrivateCourseTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
+    void cleanupTestCase() { f.reset(); }
     void init()
     {
-        f = std::make_unique<test::AccountsFixture>();
+        f->reset();
         f->addPatient(100);
         course = f->addCourse(100);
     }
-    void cleanup() { f.reset(); }
 
     // isCheckOk stops at the first failing check, in this order.
     void theChecksRefuseInOrder_data()

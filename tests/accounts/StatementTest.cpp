@@ -28,12 +28,13 @@ class StatementTest : public QObject {
     static int occurrences(const QString &text, const QString &what) { return int(text.count(what)); }
 
 private slots:
+    void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
+    void cleanupTestCase() { f.reset(); }
     void init()
     {
-        f = std::make_unique<test::AccountsFixture>();
+        f->reset();
         f->addPatient(100);
     }
-    void cleanup() { f.reset(); }
 
     void theStatementCarriesTheLetterHeadThePatientAndEveryPosting()
     {

@@ -34,9 +34,11 @@ class SundriesTest : public QObject {
     Money accountPatientSide() { return accountBalance(f->db(), 100).patient; }
 
 private slots:
+    void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
+    void cleanupTestCase() { f.reset(); }
     void init()
     {
-        f = std::make_unique<test::AccountsFixture>();
+        f->reset();
         f->addPatient(100);
         f->addPatient(101);
         course = f->addCourse(100);
@@ -44,7 +46,6 @@ private slots:
     void cleanup()
     {
         QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for");
-        f.reset();
     }
 
     void productsAreTheSundryGroupInNameOrder()
@@ -140,13 +141,19 @@ private slots:
     // A line whose posting cannot be written is not kept either.
     void aLineIsNotSoldWhenItsPostingFails()
     {
-        const Product brush = product("TB", "3.50");
-        const SundrySale sale = newSale(course);
-        f->db().exec(u"ALTER TABLE `Transaction` DROP COLUMN `Event`");
-        QVERIFY_THROWS_EXCEPTION(db::DbError, sell(sale, brush, 1));
-        QCOMPARE(f->count(u"SELECT COUNT(*) FROM tblSundry_det"), qint64(0));
-        QCOMPARE(f->text(u"SELECT total FROM tblsundryhdr WHERE id = ?", {sale.id}), QStringLiteral("0.0000"));
-        QCOMPARE(f->db().transactionDepth(), 0);
+        // A practice of its own: the posting's write is made to fail.
+        test::AccountsFixture throwAway;
+        throwAway.addPatient(100);
+        throwAway.db().exec(u"INSERT INTO Products (`Product Name`, `English Name`, `Unit Price`, `group id`) "
+                            u"VALUES ('TB', 'Toothbrush', 3.50, 100100)");
+        const Product brush = sundryProducts(throwAway.db()).front();
+        const SundrySale sale = startSale(throwAway.db(), {100, 0, 0, throwAway.today});
+        throwAway.db().exec(u"ALTER TABLE `Transaction` DROP COLUMN `Event`");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, addSundryLine(throwAway.db(), prompter(), sale, {brush, 1, Money(), {}},
+                                                            QDateTime(throwAway.today, QTime(11, 0))));
+        QCOMPARE(throwAway.count(u"SELECT COUNT(*) FROM tblSundry_det"), qint64(0));
+        QCOMPARE(throwAway.text(u"SELECT total FROM tblsundryhdr WHERE id = ?", {sale.id}), QStringLiteral("0.0000"));
+        QCOMPARE(throwAway.db().transactionDepth(), 0);
     }
 
     void salesAreFoundAndTotalledByPatientCourseAndSale()

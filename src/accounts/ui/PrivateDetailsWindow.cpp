@@ -3,6 +3,7 @@
 #include "chart/TreatmentItems.h"
 #include "chart/ui/MouthWindow.h"
 #include "claims/Courses.h"
+#include "claims/ui/CourseToothGrid.h"
 #include "claims/ui/DateField.h"
 #include "core/DateText.h"
 #include "people/ui/PatientPickList.h"
@@ -61,6 +62,10 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
     m_items->setAlternatingRowColors(true);
     m_items->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Teeth"),
                               QStringLiteral("Fee")});
+    connect(m_items, &QTreeWidget::currentItemChanged, this, &PrivateDetailsWindow::showTeethOfChosenItem);
+    m_teeth = new claims::CourseToothGrid(this);
+    m_teeth->setObjectName(QStringLiteral("CourseTeeth"));
+    m_teeth->setChoosable(false);
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("CourseTotal"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -85,6 +90,7 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
     layout->addLayout(top);
     layout->addWidget(courseBar());
     layout->addWidget(entries());
+    layout->addWidget(m_teeth, 0, Qt::AlignHCenter);
     layout->addWidget(m_items, 1);
     layout->addLayout(totalRow);
     layout->addLayout(buttons);
@@ -174,6 +180,7 @@ void PrivateDetailsWindow::showCourse(int course)
 void PrivateDetailsWindow::showItems()
 {
     m_items->clear();
+    m_itemTeeth.clear();
     Money total;
     practice::guarded(m_services, Where, [&] {
         if (m_course.course == 0)
@@ -184,11 +191,27 @@ void PrivateDetailsWindow::showItems()
             auto *row = new QTreeWidgetItem(m_items, {item.code, item.shortMsg.isEmpty() ? item.description : item.shortMsg,
                                                       item.teeth.join(QLatin1Char(' ')), item.dentistFee.toDisplay()});
             row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+            m_itemTeeth.push_back(item.teeth);
         }
         total = privateCourseTotal(m_services.db, m_course.course);
     });
     m_items->header()->resizeSections(QHeaderView::ResizeToContents);
     m_total->setText(total.toDisplay());
+    showTeethOfChosenItem();
+}
+
+// The chosen item's teeth on the grid; with none chosen, those of every item.
+void PrivateDetailsWindow::showTeethOfChosenItem()
+{
+    const int row = m_items->indexOfTopLevelItem(m_items->currentItem());
+    if (row >= 0 && row < int(m_itemTeeth.size())) {
+        m_teeth->setTeeth(m_itemTeeth[size_t(row)]);
+        return;
+    }
+    QStringList all;
+    for (const QStringList &teeth : m_itemTeeth)
+        all += teeth;
+    m_teeth->setTeeth(all);
 }
 
 PrivateCourseDates PrivateDetailsWindow::enteredDates() const

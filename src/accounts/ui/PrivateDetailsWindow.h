@@ -11,7 +11,10 @@ class QComboBox;
 class QLabel;
 class QTreeWidget;
 
-namespace kest::claims { class DateField; }
+namespace kest::claims {
+class CourseToothGrid;
+class DateField;
+}
 namespace kest::people { class PatientPickList; }
 namespace kest::practice {
 class ModuleRegistry;
@@ -22,7 +25,7 @@ namespace kest::accounts {
 
 // "Private_Details": a patient's private course on the claim form: the
 // dentist, the acceptance, completion and examination dates, the course's
-// items and total, stepping through the patient's courses, and the chart in
+// items on the tooth grid and in a list, the course total, stepping through the patient's courses, and the chart in
 // private mode priced from the private fee scale.
 class PrivateDetailsWindow : public QWidget {
     Q_OBJECT
@@ -45,6 +48,7 @@ private:
     QWidget *entries();
     void showCourse(int course);
     void showItems();
+    void showTeethOfChosenItem();
     PrivateCourseDates enteredDates() const;
     int chosenDentist() const;
 
@@ -60,6 +64,8 @@ private:
     claims::DateField *m_completion = nullptr;
     claims::DateField *m_examination = nullptr;
     QTreeWidget *m_items = nullptr;
+    std::vector<QStringList> m_itemTeeth;
+    claims::CourseToothGrid *m_teeth = nullptr;
     QLabel *m_total = nullptr;
 };
 
