@@ -1,5 +1,5 @@
 #include "AccountsFixture.h"
-#include "PdfText.h"
+#include "support/PdfText.h"
 #include "accounts/Statement.h"
 #include "practice/ui/PrintOut.h"
 #include "support/TestRegistry.h"
