@@ -61,6 +61,11 @@ QString personName(const db::Row &row, const QString &prefix)
 
 } // namespace
 
+QString referenceText(int id)
+{
+    return id ? QString::number(id) : QString();
+}
+
 int addPosting(db::Database &db, const Posting &p)
 {
     db.exec(u"INSERT INTO `Transaction` (`AccountHolder`, `Ref`, `TypeRef`, `Item`, `Cinout`, `DCinout`, `Date`, "

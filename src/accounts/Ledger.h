@@ -41,6 +41,9 @@ struct Posting {
     QString notes;
 };
 
+// A course or record reference as the account shows it: empty for none (0).
+QString referenceText(int id);
+
 // The one write of the ledger: adds the posting and answers its id.
 int addPosting(db::Database &db, const Posting &posting);
 

@@ -11,11 +11,6 @@ namespace {
 using practice::Align;
 using practice::PrintTable;
 
-QString reference(int id)
-{
-    return id ? QString::number(id) : QString();
-}
-
 QStringList patientAddress(db::Database &db, int patient)
 {
     QStringList lines;
@@ -69,7 +64,7 @@ practice::PrintDocument accountStatement(db::Database &db, int patient, const QD
                                          {QStringLiteral("Trans Ref"), Align::Left, 22}},
                                         currencySymbol);
     for (const CourseBalance &c : courseBalances(db, patient))
-        courses.rows.push_back({reference(c.course), reference(c.typeRef), c.balance.patient.toDisplay(),
+        courses.rows.push_back({referenceText(c.course), referenceText(c.typeRef), c.balance.patient.toDisplay(),
                                 c.balance.dentist.toDisplay()});
     document.addHeading(QStringLiteral("Courses with a balance"));
     if (courses.rows.empty())
@@ -84,7 +79,7 @@ practice::PrintDocument accountStatement(db::Database &db, int patient, const QD
                                           {QStringLiteral("Item Description"), Align::Left, 72}},
                                          currencySymbol);
     for (const Posting &p : postingsOf(db, patient))
-        postings.rows.push_back({toDisplayDate(p.date), reference(p.course), reference(p.typeRef), p.item,
+        postings.rows.push_back({toDisplayDate(p.date), referenceText(p.course), referenceText(p.typeRef), p.item,
                                  p.patient.toDisplay(), p.dentist.toDisplay()});
     const Balance total = accountBalance(db, patient);
     postings.totals.push_back({QString(), QString(), QString(), QStringLiteral("Account totals"),

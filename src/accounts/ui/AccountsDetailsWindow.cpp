@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,11 +43,6 @@ QTreeWidget *grid(const QString &name, QWidget *parent)
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
-}
-
-QString reference(int id)
-{
-    return id ? QString::number(id) : QString();
 }
 
 // Fills a list whose last `amounts` columns before `trailing` hold money.
@@ -72,6 +68,7 @@ AccountsDetailsWindow::AccountsDetailsWindow(practice::Services &services, const
 {
     setObjectName(QStringLiteral("frmAccountsDetails"));
     setWindowTitle(Title);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 
     m_pick = new people::PatientPickList(services.db, people::PatientListModel::Order::ByName, this);
     m_pick->setObjectName(QStringLiteral("Patient"));
@@ -167,7 +164,7 @@ void AccountsDetailsWindow::loadDataGrid1()
         return;
     for (const CourseBalance &c : courseBalances(m_services.db, m_patient)) {
         addRow(m_courses,
-               {QString::number(c.accountHolder), reference(c.course), reference(c.typeRef),
+               {QString::number(c.accountHolder), referenceText(c.course), referenceText(c.typeRef),
                 c.balance.patient.toDisplay(), c.balance.dentist.toDisplay()},
                {3, 4});
         m_courses->topLevelItem(m_courses->topLevelItemCount() - 1)->setData(0, Qt::UserRole, c.course);
@@ -186,7 +183,7 @@ void AccountsDetailsWindow::loadDataGrid2()
     m_postings = m_patient ? postingsOf(m_services.db, m_patient) : std::vector<Posting>{};
     for (const Posting &p : m_postings)
         addRow(m_postingList,
-               {QString::number(p.accountHolder), reference(p.course), reference(p.typeRef), p.item,
+               {QString::number(p.accountHolder), referenceText(p.course), referenceText(p.typeRef), p.item,
                 p.patient.toDisplay(), p.dentist.toDisplay(), toDisplayDate(p.date)},
                {4, 5});
     fitColumns(m_postingList, 3);

@@ -3,6 +3,7 @@
 #include "accounts/AmountEntry.h"
 #include "accounts/ManualAdjustment.h"
 #include "accounts/PaymentLists.h"
+#include "accounts/ui/AccountBoxes.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
@@ -19,8 +20,6 @@ namespace kest::accounts {
 
 namespace {
 
-constexpr int AmountWidth = 20;
-constexpr int NotesWidth = 255;
 
 QLineEdit *shown(const QString &name, const QString &text, QWidget *parent)
 {
@@ -31,36 +30,24 @@ QLineEdit *shown(const QString &name, const QString &text, QWidget *parent)
     return box;
 }
 
-QLineEdit *amountBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(AmountWidth);
-    box->setAlignment(Qt::AlignRight);
-    box->setPlaceholderText(QStringLiteral("0.00"));
-    return box;
-}
-
 } // namespace
 
 ManualAdjustmentWindow::ManualAdjustmentWindow(practice::Services &services, Posting chosen, QWidget *parent)
     : QDialog(parent), m_services(services), m_chosen(std::move(chosen)),
       m_patientAmount(amountBox(QStringLiteral("PatientAmount"), this)),
       m_dentistAmount(amountBox(QStringLiteral("DentistAmount"), this)), m_method(new QComboBox(this)),
-      m_notes(new QLineEdit(this))
+      m_notes(notesBox(QStringLiteral("Notes"), this))
 {
     setObjectName(QStringLiteral("frmManAdj"));
     setWindowTitle(ManualAdjustmentTitle);
     m_method->setObjectName(QStringLiteral("Method"));
     m_method->addItem(QString());
     practice::guarded(services, ManualAdjustmentTitle, [&] { m_method->addItems(paymentMethods(services.db)); });
-    m_notes->setObjectName(QStringLiteral("Notes"));
-    m_notes->setMaxLength(NotesWidth);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Account No"), shown(QStringLiteral("AcctNo"), QString::number(m_chosen.accountHolder), this));
-    form->addRow(QStringLiteral("Course Ref"), shown(QStringLiteral("CourseRef"), QString::number(m_chosen.course), this));
-    form->addRow(QStringLiteral("Trans Ref"), shown(QStringLiteral("TransRef"), QString::number(m_chosen.typeRef), this));
+    form->addRow(QStringLiteral("Account No"), shown(QStringLiteral("AcctNo"), referenceText(m_chosen.accountHolder), this));
+    form->addRow(QStringLiteral("Course Ref"), shown(QStringLiteral("CourseRef"), referenceText(m_chosen.course), this));
+    form->addRow(QStringLiteral("Trans Ref"), shown(QStringLiteral("TransRef"), referenceText(m_chosen.typeRef), this));
     form->addRow(QStringLiteral("Item Description"), shown(QStringLiteral("Item"), m_chosen.item, this));
     form->addRow(QStringLiteral("Patient's charges"),
                  shown(QStringLiteral("PatientCharges"), m_chosen.patient.toDisplay(), this));
@@ -88,12 +75,16 @@ void ManualAdjustmentWindow::acceptAdjustment()
     platform::Prompter &prompter = m_services.prompter;
     const std::optional<Money> patient =
         readAmount(prompter, m_patientAmount->text(), QStringLiteral("Adjust patient's charge by"), ManualAdjustmentTitle);
-    if (!patient)
-        return m_patientAmount->setFocus();
+    if (!patient) {
+        m_patientAmount->setFocus();
+        return;
+    }
     const std::optional<Money> dentist =
         readAmount(prompter, m_dentistAmount->text(), QStringLiteral("Adjust dentist's fee by"), ManualAdjustmentTitle);
-    if (!dentist)
-        return m_dentistAmount->setFocus();
+    if (!dentist) {
+        m_dentistAmount->setFocus();
+        return;
+    }
     std::optional<int> posted;
     practice::guarded(m_services, ManualAdjustmentTitle, [&] {
         posted = postManualAdjustment(m_services.db, prompter, m_chosen,

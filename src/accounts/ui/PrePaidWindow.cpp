@@ -2,6 +2,7 @@
 
 #include "accounts/AmountEntry.h"
 #include "accounts/PaymentLists.h"
+#include "accounts/ui/AccountBoxes.h"
 #include "core/DateText.h"
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,20 +26,8 @@ namespace kest::accounts {
 
 namespace {
 
-constexpr int AmountWidth = 20;
-constexpr int NotesWidth = 255;
 const QString PaidCaption = QStringLiteral("Amount &paid");
 const QString ShareCaption = QStringLiteral("Of which to the &dentist");
-
-QLineEdit *amountBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(AmountWidth);
-    box->setAlignment(Qt::AlignRight);
-    box->setPlaceholderText(QStringLiteral("0.00"));
-    return box;
-}
 
 QString plainCaption(QString caption)
 {
@@ -51,10 +41,11 @@ PrePaidWindow::PrePaidWindow(practice::Services &services, int patient, QWidget 
       m_pick(new people::PatientPickList(services.db, people::PatientListModel::Order::ByName, this)),
       m_courses(new QTreeWidget(this)), m_costPool(new QComboBox(this)), m_method(new QComboBox(this)),
       m_paid(amountBox(QStringLiteral("Paid"), this)), m_dentistShare(amountBox(QStringLiteral("DentistShare"), this)),
-      m_notes(new QLineEdit(this))
+      m_notes(notesBox(QStringLiteral("Notes"), this))
 {
     setObjectName(QStringLiteral("frmPrePaid"));
     setWindowTitle(PrePayTitle);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     m_pick->setObjectName(QStringLiteral("Patient"));
     connect(m_pick, &people::PatientPickList::patientChosen, this, &PrePaidWindow::showPatient);
     m_courses->setObjectName(QStringLiteral("Courses"));
@@ -63,8 +54,6 @@ PrePaidWindow::PrePaidWindow(practice::Services &services, int patient, QWidget 
                                 QStringLiteral("Patient Charges")});
     m_costPool->setObjectName(QStringLiteral("CostPool"));
     m_method->setObjectName(QStringLiteral("Method"));
-    m_notes->setObjectName(QStringLiteral("Notes"));
-    m_notes->setMaxLength(NotesWidth);
     // The dentist's share follows the amount paid until it is typed itself.
     connect(m_paid, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!m_dentistShare->isModified())

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +46,7 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
 {
     setObjectName(QStringLiteral("Private_Details"));
     setWindowTitle(Title);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     practice::guarded(services, Where, [&] {
         openPrivateScreen(services.db);
         m_practitioners = claims::practitioners(services.db);
@@ -287,6 +289,8 @@ void PrivateDetailsWindow::openChart()
         m_services.prompter.inform(QStringLiteral("Please start a course first"), Title);
         return;
     }
+    // A private course is priced item by item, never by NHS bands.
+    m_services.session.bandedCharging = false;
     auto *mouth = new chart::MouthWindow(m_services, m_modules, m_course.course, this);
     mouth->setAttribute(Qt::WA_DeleteOnClose);
     mouth->setChartMode(chart::ChartMode::Private);

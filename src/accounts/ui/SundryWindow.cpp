@@ -1,6 +1,7 @@
 #include "accounts/ui/SundryWindow.h"
 
 #include "accounts/AmountEntry.h"
+#include "accounts/ui/AccountBoxes.h"
 #include "core/DateText.h"
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,8 +28,6 @@ namespace kest::accounts {
 
 namespace {
 
-constexpr int AmountWidth = 20;
-constexpr int NotesWidth = 255;
 constexpr int MostItems = 999;
 const QString DiscountCaption = QStringLiteral("Discount");
 const QString PackageCaption = QStringLiteral("Package price");
@@ -79,14 +79,16 @@ SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *p
     : QWidget(parent, Qt::Window), m_services(services),
       m_pick(new people::PatientPickList(services.db, people::PatientListModel::Order::ByName, this)),
       m_course(new QComboBox(this)), m_saleLine(new QLabel(this)), m_product(new QComboBox(this)),
-      m_quantity(new QSpinBox(this)), m_discount(new QLineEdit(this)), m_notes(new QLineEdit(this)),
+      m_quantity(new QSpinBox(this)), m_discount(amountBox(QStringLiteral("Discount"), this)),
+      m_notes(notesBox(QStringLiteral("LineNotes"), this)),
       m_lines(lineList(QStringLiteral("Lines"), this)), m_package(new QCheckBox(QStringLiteral("Sold as a pac&kage"), this)),
-      m_packagePrice(new QLineEdit(this)), m_saleTotal(totalLabel(QStringLiteral("SaleTotal"), this)),
+      m_packagePrice(amountBox(QStringLiteral("PackagePrice"), this)), m_saleTotal(totalLabel(QStringLiteral("SaleTotal"), this)),
       m_charged(totalLabel(QStringLiteral("Charged"), this)), m_patientTotal(totalLabel(QStringLiteral("PatientTotal"), this)),
       m_historyCaption(new QLabel(this)), m_history(lineList(QStringLiteral("History"), this))
 {
     setObjectName(QStringLiteral("frmSundry"));
     setWindowTitle(SundryTitle);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     m_pick->setObjectName(QStringLiteral("Patient"));
     connect(m_pick, &people::PatientPickList::patientChosen, this, &SundryWindow::showPatient);
     m_course->setObjectName(QStringLiteral("Course"));
@@ -152,13 +154,6 @@ QWidget *SundryWindow::lineEntry()
     m_product->setObjectName(QStringLiteral("Product"));
     m_quantity->setObjectName(QStringLiteral("Quantity"));
     m_quantity->setRange(1, MostItems);
-    m_discount->setObjectName(QStringLiteral("Discount"));
-    m_discount->setMaxLength(AmountWidth);
-    m_discount->setPlaceholderText(QStringLiteral("0.00"));
-    m_discount->setAlignment(Qt::AlignRight);
-    m_discount->setMaximumWidth(90);
-    m_notes->setObjectName(QStringLiteral("LineNotes"));
-    m_notes->setMaxLength(NotesWidth);
     auto *add = button(QStringLiteral("&Add"), QStringLiteral("AddLine"), group);
     connect(add, &QPushButton::clicked, this, &SundryWindow::addLine);
     auto *row = new QHBoxLayout(group);
@@ -179,10 +174,6 @@ QWidget *SundryWindow::packageEntry()
 {
     auto *line = new QWidget(this);
     m_package->setObjectName(QStringLiteral("IsPackage"));
-    m_packagePrice->setObjectName(QStringLiteral("PackagePrice"));
-    m_packagePrice->setMaxLength(AmountWidth);
-    m_packagePrice->setAlignment(Qt::AlignRight);
-    m_packagePrice->setMaximumWidth(90);
     auto *apply = button(QStringLiteral("Set pac&kage"), QStringLiteral("ApplyPackage"), line);
     connect(apply, &QPushButton::clicked, this, &SundryWindow::applyPackage);
     auto *row = new QHBoxLayout(line);
@@ -337,11 +328,13 @@ void SundryWindow::showHistory(const std::vector<SundryLine> &lines)
 void SundryWindow::showSale()
 {
     std::vector<SundryLine> lines;
+    Money linesTotal;
     Money patientTotal;
     practice::guarded(m_services, SundryTitle, [&] {
         if (m_sale) {
             m_sale = findSale(m_services.db, SaleKey::Sale, m_sale->id);
             lines = saleLines(m_services.db, m_sale->id);
+            linesTotal = saleTotal(m_services.db, m_sale->id);
         }
         if (m_patient)
             patientTotal = patientSundryTotal(m_services.db, m_patient);
@@ -349,7 +342,7 @@ void SundryWindow::showSale()
     fillLines(m_lines, lines);
     m_saleLine->setText(m_sale ? QStringLiteral("Sale %1 of %2").arg(m_sale->id).arg(toDisplayDate(m_sale->date))
                                : QStringLiteral("No sale yet: the first item added starts one"));
-    m_saleTotal->setText(m_sale ? m_sale->total.toDisplay() : QString());
+    m_saleTotal->setText(m_sale ? linesTotal.toDisplay() : QString());
     m_charged->setText(m_sale ? m_sale->charge().toDisplay() : QString());
     m_package->setChecked(m_sale && m_sale->package);
     m_packagePrice->setText(m_sale && m_sale->package ? m_sale->packageTotal.toPlain() : QString());
