@@ -59,6 +59,12 @@ const QString ChangeMayBeLostText = QStringLiteral(
     "The connection to the practice database was lost and has been made again. The last change may not have been "
     "saved: please check it before making it again.");
 
+DbError cannotReconnect(const QString &reason)
+{
+    return DbError(QStringLiteral("The connection to the practice database was lost and cannot be made again: %1").arg(reason),
+                   ConnectionLost);
+}
+
 bool isConnectionLost(unsigned int code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED
@@ -270,9 +276,7 @@ void Database::run(const QByteArray &statement, QStringView sql)
 void Database::reconnect()
 {
     if (!m_nextReconnect.hasExpired())
-        throw DbError(QStringLiteral("The connection to the practice database was lost and cannot be made again: %1")
-                          .arg(m_reconnectError),
-                      ConnectionLost);
+        throw cannotReconnect(m_reconnectError);
     MYSQL *fresh = nullptr;
     try {
         fresh = connectHandle(m_api, m_options);
@@ -290,9 +294,7 @@ void Database::reconnect()
             m_api.close(fresh);
         m_reconnectError = e.message();
         m_nextReconnect = QDeadlineTimer(ReconnectPauseMs);
-        throw DbError(QStringLiteral("The connection to the practice database was lost and cannot be made again: %1")
-                          .arg(e.message()),
-                      ConnectionLost);
+        throw cannotReconnect(m_reconnectError);
     }
     m_api.close(m_handle);
     m_handle = fresh;
