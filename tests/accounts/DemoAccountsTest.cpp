@@ -63,6 +63,11 @@ private slots:
             QVERIFY(course.dates.acceptance.isValid());
             QVERIFY(privateCourseTotal(db(), course.course) > Money());
             QCOMPARE(privateCourseProblem(course.dentist, course.dates, QDate::currentDate()), QString());
+            // No NHS clinical data set on a private course.
+            QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ? "
+                                        u"AND TreatmentCode BETWEEN '9301' AND '9599'",
+                                        {course.course}),
+                     qint64(0));
         }
     }
 };
