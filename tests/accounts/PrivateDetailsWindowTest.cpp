@@ -67,7 +67,7 @@ private slots:
         window.show();
         QCOMPARE(window.course(), second);
         auto *items = child<QTreeWidget>(&window, "Items");
-        QCOMPARE(items->topLevelItemCount(), 3);
+        QCOMPARE(items->topLevelItemCount(), 2); // 9321 is a data item, not treatment
         QCOMPARE(child<QLabel>(&window, "CourseTotal")->text(), QStringLiteral("745.50"));
         auto *teeth = child<claims::CourseToothGrid>(&window, "CourseTeeth");
         QCOMPARE(teeth->toothOn(QStringLiteral("UR6")), QStringLiteral("16"));

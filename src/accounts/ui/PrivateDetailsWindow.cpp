@@ -2,6 +2,7 @@
 
 #include "chart/TreatmentItems.h"
 #include "chart/ui/MouthWindow.h"
+#include "claims/ClinicalDataCodes.h"
 #include "claims/Courses.h"
 #include "claims/ui/CourseToothGrid.h"
 #include "claims/ui/DateField.h"
@@ -190,6 +191,8 @@ void PrivateDetailsWindow::showItems()
         m_services.session.currentCourse = m_course.course;
         for (const chart::TreatmentItem &item :
              chart::courseItems(m_services.db, m_course.course, chart::ItemTable::Treatment, false)) {
+            if (claims::isClinicalDataCode(item.code)) // the NHS data set is no treatment to show
+                continue;
             auto *row = new QTreeWidgetItem(m_items, {item.code, item.shortMsg.isEmpty() ? item.description : item.shortMsg,
                                                       item.teeth.join(QLatin1Char(' ')), item.dentistFee.toDisplay()});
             row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
