@@ -213,8 +213,7 @@ MenuAction MainMenu::press(int page, int button)
         m_services.prompter.inform(QStringLiteral("Command not available."), {}, platform::PromptIcon::Information);
         return {};
     case 6:
-        m_services.workstation.deleteLocalSetting(QStringLiteral("UserName"));
-        tidyWorkstationRows(m_services);
+        logOut(m_services);
         return actionOf(MenuAction::Kind::EndProgram);
     case 7:
     case 8:

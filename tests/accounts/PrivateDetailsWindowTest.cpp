@@ -2,7 +2,7 @@
 #include "accounts/ui/PrivateDetailsWindow.h"
 #include "claims/WindowLookup.h"
 #include "claims/ui/CourseToothGrid.h"
-#include "claims/ui/DateField.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
 
@@ -30,8 +30,8 @@ class PrivateDetailsWindowTest : public QObject {
     {
         auto *dentist = child<QComboBox>(&window, "Dentist");
         dentist->setCurrentIndex(dentist->findData(test::AccountsFixture::Dentist));
-        child<claims::DateField>(&window, "AcceptanceDate")->setDate(acceptance);
-        child<claims::DateField>(&window, "CompletionDate")->setDate(completion);
+        child<practice::DateBox>(&window, "AcceptanceDate")->setDate(acceptance);
+        child<practice::DateBox>(&window, "CompletionDate")->setDate(completion);
     }
     void click(PrivateDetailsWindow &window, const char *name)
     {

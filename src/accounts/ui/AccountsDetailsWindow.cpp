@@ -143,7 +143,7 @@ void AccountsDetailsWindow::showPatient(int patient)
 {
     m_patient = patient;
     m_pick->setPayrollId(patient);
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         m_names = patient ? accountNames(m_services.db, patient) : AccountNames{};
         loadDataGrid1();
         loadDataGrid2();
@@ -204,7 +204,7 @@ void AccountsDetailsWindow::getSubTotals()
         m_dentistSubTotal->clear();
         return;
     }
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         const Balance sub = courseBalance(m_services.db, m_patient, chosen->data(0, Qt::UserRole).toInt());
         m_patientSubTotal->setText(sub.patient.toDisplay());
         m_dentistSubTotal->setText(sub.dentist.toDisplay());
@@ -242,7 +242,7 @@ std::optional<practice::PrintDocument> AccountsDetailsWindow::statementToPrint()
         return std::nullopt;
     }
     std::optional<practice::PrintDocument> statement;
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         statement = accountStatement(m_services.db, m_patient, m_services.clock.today(),
                                      m_services.session.currencySymbol);
     });

@@ -42,7 +42,7 @@ ManualAdjustmentWindow::ManualAdjustmentWindow(practice::Services &services, Pos
     setWindowTitle(ManualAdjustmentTitle);
     m_method->setObjectName(QStringLiteral("Method"));
     m_method->addItem(QString());
-    practice::guarded(services, ManualAdjustmentTitle, [&] { m_method->addItems(paymentMethods(services.db)); });
+    practice::tryAction(services, ManualAdjustmentTitle, [&] { m_method->addItems(paymentMethods(services.db)); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Account No"), shown(QStringLiteral("AcctNo"), referenceText(m_chosen.accountHolder), this));
@@ -86,7 +86,7 @@ void ManualAdjustmentWindow::acceptAdjustment()
         return;
     }
     std::optional<int> posted;
-    practice::guarded(m_services, ManualAdjustmentTitle, [&] {
+    practice::tryAction(m_services, ManualAdjustmentTitle, [&] {
         posted = postManualAdjustment(m_services.db, prompter, m_chosen,
                                       {*patient, *dentist, m_method->currentText(), m_notes->text().trimmed()},
                                       m_services.clock.today());

@@ -88,7 +88,7 @@ PrePaidWindow::PrePaidWindow(practice::Services &services, int patient, QWidget 
 
 void PrePaidWindow::fillLists()
 {
-    practice::guarded(m_services, PrePayTitle, [&] {
+    practice::tryAction(m_services, PrePayTitle, [&] {
         for (const CostPool &pool : costPools(m_services.db))
             m_costPool->addItem(pool.code + QStringLiteral("  ") + pool.description, pool.code);
         m_costPool->setCurrentIndex(std::max(0, m_costPool->findData(PrivatePaymentPool)));
@@ -106,7 +106,7 @@ void PrePaidWindow::showPatient(int patient)
     if (patient == 0)
         return;
     m_services.session.currentPatient = patient;
-    practice::guarded(m_services, PrePayTitle, [&] { m_courseRows = prePayCourses(m_services.db, patient); });
+    practice::tryAction(m_services, PrePayTitle, [&] { m_courseRows = prePayCourses(m_services.db, patient); });
     for (const PrePayCourse &c : m_courseRows) {
         auto *item = new QTreeWidgetItem(m_courses, {QString::number(c.course), toDisplayDate(c.date),
                                                      c.dentistFee.toDisplay(), c.patientCharges.toDisplay()});
@@ -144,8 +144,8 @@ void PrePaidWindow::process()
     payment.dentistShare = *share;
     payment.notes = m_notes->text().trimmed();
     std::optional<int> posted;
-    practice::guarded(m_services, PrePayTitle,
-                      [&] { posted = postPrePayment(m_services.db, prompter, payment, m_services.clock.today()); });
+    practice::tryAction(m_services, PrePayTitle,
+                        [&] { posted = postPrePayment(m_services.db, prompter, payment, m_services.clock.today()); });
     if (!posted)
         return;
     for (QLineEdit *box : {m_paid, m_dentistShare, m_notes}) {

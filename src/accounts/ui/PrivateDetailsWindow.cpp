@@ -5,7 +5,6 @@
 #include "claims/ClinicalDataCodes.h"
 #include "claims/Courses.h"
 #include "claims/ui/CourseToothGrid.h"
-#include "claims/ui/DateField.h"
 #include "core/DateText.h"
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
@@ -13,6 +12,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -48,7 +48,7 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
     setObjectName(QStringLiteral("Private_Details"));
     setWindowTitle(Title);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
-    practice::guarded(services, Where, [&] {
+    practice::tryAction(services, Where, [&] {
         openPrivateScreen(services.db);
         m_practitioners = claims::practitioners(services.db);
     });
@@ -129,11 +129,11 @@ QWidget *PrivateDetailsWindow::entries()
     m_dentist->addItem(QString(), 0);
     for (const claims::Practitioner &p : m_practitioners)
         m_dentist->addItem(p.showDentist, p.payrollId);
-    m_acceptance = new claims::DateField(m_services, area);
+    m_acceptance = new practice::DateBox(m_services, YearDigits::Four, area);
     m_acceptance->setObjectName(QStringLiteral("AcceptanceDate"));
-    m_completion = new claims::DateField(m_services, area);
+    m_completion = new practice::DateBox(m_services, YearDigits::Four, area);
     m_completion->setObjectName(QStringLiteral("CompletionDate"));
-    m_examination = new claims::DateField(m_services, area);
+    m_examination = new practice::DateBox(m_services, YearDigits::Four, area);
     m_examination->setObjectName(QStringLiteral("ExaminationDate"));
     auto *form = new QFormLayout(area);
     form->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +150,7 @@ void PrivateDetailsWindow::showPatient(int patient)
     m_form = {};
     int course = 0;
     if (patient)
-        practice::guarded(m_services, Where, [&] {
+        practice::tryAction(m_services, Where, [&] {
             if (std::optional<claims::ClaimForm> form =
                     claims::openClaimForm(m_services.db, patient, m_services.clock.today())) {
                 m_form = std::move(*form);
@@ -167,7 +167,7 @@ void PrivateDetailsWindow::showPatient(int patient)
 void PrivateDetailsWindow::showCourse(int course)
 {
     m_course = {};
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         if (const std::optional<PrivateCourse> loaded = course ? loadPrivateCourse(m_services.db, course) : std::nullopt)
             m_course = *loaded;
     });
@@ -185,7 +185,7 @@ void PrivateDetailsWindow::showItems()
     m_items->clear();
     m_itemTeeth.clear();
     Money total;
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         if (m_course.course == 0)
             return;
         m_services.session.currentCourse = m_course.course;
@@ -241,7 +241,7 @@ bool PrivateDetailsWindow::save()
 {
     if (m_course.course == 0)
         return false;
-    for (claims::DateField *field : {m_acceptance, m_completion, m_examination})
+    for (practice::DateBox *field : {m_acceptance, m_completion, m_examination})
         if (!field->commit())
             return false;
     if (!isCheckOk(m_services.prompter, chosenDentist(), enteredDates(), m_services.clock.today()))
@@ -249,12 +249,7 @@ bool PrivateDetailsWindow::save()
     PrivateCourse entered = m_course;
     entered.dentist = chosenDentist();
     entered.dates = enteredDates();
-    bool saved = false;
-    practice::guarded(m_services, Where, [&] {
-        savePrivateCourse(m_services.db, m_form, entered);
-        saved = true;
-    });
-    if (!saved)
+    if (!practice::tryAction(m_services, Where, [&] { savePrivateCourse(m_services.db, m_form, entered); }))
         return false;
     m_course = entered;
     m_services.prompter.inform(QStringLiteral("The private course has been saved."), Title);
@@ -266,7 +261,7 @@ void PrivateDetailsWindow::stepCourse(claims::Step step)
     if (m_form.id() == 0)
         return;
     int target = m_course.course;
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         target = stepPrivateCourse(m_services.db, m_services.prompter, m_form.id(), m_course.course, step);
     });
     if (target != m_course.course)
@@ -280,8 +275,8 @@ void PrivateDetailsWindow::startCourse()
         return;
     }
     int course = 0;
-    practice::guarded(m_services, Where,
-                      [&] { course = claims::startNewCourse(m_services.db, m_form, m_services.clock.now()); });
+    practice::tryAction(m_services, Where,
+                        [&] { course = claims::startNewCourse(m_services.db, m_form, m_services.clock.now()); });
     if (course)
         showCourse(course);
 }

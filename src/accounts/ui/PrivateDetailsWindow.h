@@ -11,12 +11,10 @@ class QComboBox;
 class QLabel;
 class QTreeWidget;
 
-namespace kest::claims {
-class CourseToothGrid;
-class DateField;
-}
+namespace kest::claims { class CourseToothGrid; }
 namespace kest::people { class PatientPickList; }
 namespace kest::practice {
+class DateBox;
 class ModuleRegistry;
 struct Services;
 }
@@ -60,9 +58,9 @@ private:
     people::PatientPickList *m_pick = nullptr;
     QLabel *m_courseLine = nullptr;
     QComboBox *m_dentist = nullptr;
-    claims::DateField *m_acceptance = nullptr;
-    claims::DateField *m_completion = nullptr;
-    claims::DateField *m_examination = nullptr;
+    practice::DateBox *m_acceptance = nullptr;
+    practice::DateBox *m_completion = nullptr;
+    practice::DateBox *m_examination = nullptr;
     QTreeWidget *m_items = nullptr;
     std::vector<QStringList> m_itemTeeth;
     claims::CourseToothGrid *m_teeth = nullptr;

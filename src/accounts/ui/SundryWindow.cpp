@@ -142,7 +142,7 @@ SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *p
     layout->addWidget(m_history, 1);
     resize(900, 660);
 
-    practice::guarded(services, SundryTitle, [&] { m_products = sundryProducts(services.db); });
+    practice::tryAction(services, SundryTitle, [&] { m_products = sundryProducts(services.db); });
     for (const Product &p : m_products)
         m_product->addItem(QStringLiteral("%1  (%2)").arg(p.name, p.unitPrice.toDisplay()));
     showPatient(patient);
@@ -206,7 +206,7 @@ void SundryWindow::showPatient(int patient)
     m_course->addItem(QStringLiteral("No course"), 0);
     if (patient) {
         m_services.session.currentPatient = patient;
-        practice::guarded(m_services, SundryTitle, [&] { m_courseRows = prePayCourses(m_services.db, patient); });
+        practice::tryAction(m_services, SundryTitle, [&] { m_courseRows = prePayCourses(m_services.db, patient); });
     }
     for (const PrePayCourse &c : m_courseRows)
         m_course->addItem(QStringLiteral("Course %1 of %2").arg(c.course).arg(toDisplayDate(c.date)), c.course);
@@ -221,7 +221,7 @@ void SundryWindow::chooseCourse(int)
 {
     m_sale.reset();
     if (m_patient)
-        practice::guarded(m_services, SundryTitle, [&] {
+        practice::tryAction(m_services, SundryTitle, [&] {
             const int chosen = course();
             m_sale = findSale(m_services.db, chosen ? SaleKey::Course : SaleKey::Patient, chosen ? chosen : m_patient);
             if (m_sale && (m_sale->patient != m_patient || m_sale->course != chosen))
@@ -236,7 +236,7 @@ void SundryWindow::startNewSale()
         m_services.prompter.inform(QStringLiteral("Please choose a patient first"), SundryTitle);
         return;
     }
-    practice::guarded(m_services, SundryTitle, [&] {
+    practice::tryAction(m_services, SundryTitle, [&] {
         const int chosen = course();
         int dentist = 0;
         for (const PrePayCourse &c : m_courseRows)
@@ -267,7 +267,7 @@ void SundryWindow::addLine()
     if (!m_sale)
         return;
     std::optional<int> added;
-    practice::guarded(m_services, SundryTitle, [&] {
+    practice::tryAction(m_services, SundryTitle, [&] {
         added = addSundryLine(m_services.db, m_services.prompter, *m_sale,
                               {m_products[size_t(index)], m_quantity->value(), *discount, m_notes->text().trimmed()},
                               m_services.clock.now());
@@ -284,7 +284,7 @@ void SundryWindow::deleteAllItems()
 {
     if (!m_sale)
         return;
-    practice::guarded(m_services, SundryTitle, [&] {
+    practice::tryAction(m_services, SundryTitle, [&] {
         deleteAllSundryLines(m_services.db, m_services.prompter, *m_sale, m_services.clock.today());
     });
     showSale();
@@ -302,7 +302,7 @@ void SundryWindow::applyPackage()
         m_packagePrice->setFocus();
         return;
     }
-    practice::guarded(m_services, SundryTitle, [&] {
+    practice::tryAction(m_services, SundryTitle, [&] {
         setPackage(m_services.db, *m_sale, m_package->isChecked(), *price, m_services.clock.today());
     });
     showSale();
@@ -313,7 +313,7 @@ void SundryWindow::showPurchaseHistory()
     m_historyCaption->setText(QStringLiteral("Sundries purchased by the patient"));
     std::vector<SundryLine> lines;
     if (m_patient)
-        practice::guarded(m_services, SundryTitle, [&] { lines = patientLines(m_services.db, m_patient); });
+        practice::tryAction(m_services, SundryTitle, [&] { lines = patientLines(m_services.db, m_patient); });
     showHistory(lines);
 }
 
@@ -322,7 +322,7 @@ void SundryWindow::showCourseSundries()
     m_historyCaption->setText(QStringLiteral("Sundries purchased with course %1").arg(course()));
     std::vector<SundryLine> lines;
     if (course())
-        practice::guarded(m_services, SundryTitle, [&] { lines = courseLines(m_services.db, course()); });
+        practice::tryAction(m_services, SundryTitle, [&] { lines = courseLines(m_services.db, course()); });
     showHistory(lines);
 }
 
@@ -336,7 +336,7 @@ void SundryWindow::showSale()
     std::vector<SundryLine> lines;
     Money linesTotal;
     Money patientTotal;
-    practice::guarded(m_services, SundryTitle, [&] {
+    practice::tryAction(m_services, SundryTitle, [&] {
         if (m_sale) {
             m_sale = findSale(m_services.db, SaleKey::Sale, m_sale->id);
             lines = saleLines(m_services.db, m_sale->id);
