@@ -1,5 +1,8 @@
 #include "AccountsFixture.h"
 #include "accounts/ui/PrivateDetailsWindow.h"
+#include "chart/FeeFixture.h"
+#include "chart/FeeScales.h"
+#include "chart/ui/MouthWindow.h"
 #include "claims/WindowLookup.h"
 #include "claims/ui/CourseToothGrid.h"
 #include "practice/ui/FormWidgets.h"
@@ -9,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -100,6 +104,30 @@ private slots:
                          u"WHERE PatientNu = 100"),
                  QStringLiteral("PRI|%1|2026-12-04").arg(second));
         QCOMPARE(f->count(u"SELECT COUNT(*) FROM Treatment WHERE TreatmentCode = '9321'"), qint64(0));
+    }
+
+    void theChartOpensPrivatePricedFromThePatientsOwnList()
+    {
+        // The patient's care plan has a price list of its own (list 7).
+        f->db().exec(u"INSERT INTO tblOrganisation (`Organisation ID`, Organisation) VALUES (7, 'Practice Care Plan')");
+        const QString yearTable =
+            QStringLiteral("FeeScales%1").arg(chart::feeYearFor(f->db(), chart::feeDateOfCourse(f->db(), second, true)));
+        test::addFeeRows(f->db(), yearTable,
+                         {{"PFA", "95", "95", "P", "1", "T"}, {"PFA", "120", "120", "P", "7", "T"},
+                          {"1421", "30", "30", "NHS+B+2", "0", "T"}});
+        PrivateDetailsWindow window(f->env->services, modules, 100);
+        window.show();
+        click(window, "Chart");
+        auto *mouth = window.findChild<chart::MouthWindow *>();
+        QVERIFY(mouth);
+        QVERIFY(child<QRadioButton>(mouth, "Private")->isChecked());
+        QCOMPARE(f->text(u"SELECT GROUP_CONCAT(CONCAT(Type, ' ', `Dentist Fee`) ORDER BY id) FROM FeeScales "
+                         u"WHERE Code = 'PFA'"),
+                 QStringLiteral("1 120.0000"));
+        delete mouth;
+        f->db().exec(u"DROP TEMPORARY TABLE IF EXISTS FeeScales");
+        f->db().exec(QStringLiteral("DROP TABLE %1").arg(yearTable));
+        f->db().exec(u"DELETE FROM tblOrganisation WHERE `Organisation ID` = 7");
     }
 
     void stepsThroughThePatientsCourses()
