@@ -26,7 +26,7 @@ run_logged() {
 
 PACKAGES=(g++ cmake ninja-build ccache lld pkg-config
           qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server libsodium-dev
-          xvfb xauth fonts-dejavu-core)
+          xvfb xauth fonts-dejavu-core poppler-utils)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
