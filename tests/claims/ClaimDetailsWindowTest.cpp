@@ -118,9 +118,12 @@ private slots:
         QCOMPARE(column(items, 1), QStringList{"16P"});
         QCOMPARE(grid->toothOn("LL6"), QString());
 
+        prompter().answerNo().answerYes();
+        QTest::mouseClick(child<QPushButton>(window.get(), "Part7ARemoveItem"), Qt::LeftButton);
+        QCOMPARE(items->rowCount(), 1);
         QTest::mouseClick(child<QPushButton>(window.get(), "Part7ARemoveItem"), Qt::LeftButton);
         QCOMPARE(items->rowCount(), 0);
-        QVERIFY(prompter().shown().empty());
+        QCOMPARE(prompter().texts(), (QStringList{"Remove 1501 from this course?", "Remove 1501 from this course?"}));
     }
 
     void eachListTakesItsOwnItems()

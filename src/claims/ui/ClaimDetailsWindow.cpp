@@ -375,6 +375,8 @@ void ClaimDetailsWindow::removeItem(Section &section)
         return;
     }
     const QString code = line->code;
+    if (!m_services.prompter.askBeforeRemoving(QStringLiteral("Remove %1 from this course?").arg(code), Title))
+        return;
     run(QStringLiteral("claim details"), [&] { chart::removeCode(m_services.db, m_course, code); });
     load();
 }
