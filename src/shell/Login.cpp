@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
+#include "practice/AccessLevels.h"
 #include "practice/Passwords.h"
 #include "practice/PracticeSettings.h"
 #include "practice/Services.h"
@@ -112,10 +113,11 @@ void registerWorkstation(practice::Services &services)
     const QString computer = services.system.computerName();
     db::Database &db = services.db;
     if (db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Name` = ?", {computer}) == 0)
-        db.exec(u"INSERT INTO `tblLogManager` (`Name`, `Payroll_ID`, `AccessLevel`) VALUES (?, -1, 5)", {computer});
+        db.exec(u"INSERT INTO `tblLogManager` (`Name`, `Payroll_ID`, `AccessLevel`) VALUES (?, -1, ?)",
+                {computer, practice::access::Workstation});
     else
-        db.exec(u"UPDATE `tblLogManager` SET `Payroll_ID` = -1, `AccessLevel` = 5 WHERE `Name` = ? ORDER BY id LIMIT 1",
-                {computer});
+        db.exec(u"UPDATE `tblLogManager` SET `Payroll_ID` = -1, `AccessLevel` = ? WHERE `Name` = ? ORDER BY id LIMIT 1",
+                {practice::access::Workstation, computer});
 }
 
 bool showDaysFor(db::Database &db, int payrollId)
@@ -166,7 +168,7 @@ AccountAdded addAccount(db::Database &db, const NewAccount &account)
 
 int getAccessLevel(const practice::WorkstationSettings &settings)
 {
-    return int(settings.getLocalNumber(UserNameItem, 5));
+    return int(settings.getLocalNumber(UserNameItem, practice::access::Workstation));
 }
 
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings)

@@ -5,6 +5,7 @@
 #include "claims/Courses.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
+#include "practice/Regions.h"
 #include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
@@ -18,6 +19,7 @@
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using kest::test::child;
 
 class ClaimFormWindowTest : public QObject {
@@ -124,8 +126,8 @@ private slots:
         QTest::addColumn<int>("region");
         QTest::addColumn<QString>("formUsed");
         QTest::addColumn<bool>("observations");
-        QTest::newRow("region 4") << 4 << u"FP17B"_qs << true;
-        QTest::newRow("region 1") << 1 << u"BCDS1"_qs << false;
+        QTest::newRow("region 4") << region::NorthernIreland << u"FP17B"_qs << true;
+        QTest::newRow("region 1") << region::England << u"BCDS1"_qs << false;
     }
 
     void regionFourUsesTheFP17BFormAndObservations()

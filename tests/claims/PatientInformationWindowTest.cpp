@@ -2,6 +2,7 @@
 #include "WindowLookup.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/PatientPickList.h"
+#include "practice/Regions.h"
 #include "practice/ui/FormWidgets.h"
 #include "support/TestRegistry.h"
 
@@ -13,6 +14,7 @@
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using kest::test::child;
 
 class PatientInformationWindowTest : public QObject {
@@ -39,8 +41,8 @@ private slots:
     {
         QTest::addColumn<int>("region");
         QTest::addColumn<QString>("partNhs");
-        QTest::newRow("England") << 1 << u"<null>"_qs;
-        QTest::newRow("Wales") << 6 << u"X"_qs;
+        QTest::newRow("England") << region::England << u"<null>"_qs;
+        QTest::newRow("Wales") << region::Wales << u"X"_qs;
     }
 
     void choosingAPatientOpensTheirFormAndClosingRunsTheAgeChecks()

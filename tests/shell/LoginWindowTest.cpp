@@ -1,3 +1,4 @@
+#include "practice/AccessLevels.h"
 #include "shell/Login.h"
 #include "shell/ui/LoginWindow.h"
 #include "ShellFixture.h"
@@ -48,7 +49,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestServices>(m_test->db());
-        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("dentist"), 5);
+        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("dentist"), practice::access::Dentist);
         m_window = std::make_unique<shell::LoginWindow>(m_env->services);
         m_window->show();
     }
@@ -86,7 +87,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("LogIn"), Qt::LeftButton);
         QCOMPARE(loggedIn.size(), 1);
         QCOMPARE(m_env->session.userPayrollId, 5);
-        QCOMPARE(shell::getAccessLevel(m_env->workstation), 3);
+        QCOMPARE(shell::getAccessLevel(m_env->workstation), practice::access::Reception);
         QVERIFY(child<QLineEdit>("Password")->text().isEmpty());
     }
 

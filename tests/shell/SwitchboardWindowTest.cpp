@@ -1,5 +1,6 @@
 #include "db/DbError.h"
 #include "db/TempTables.h"
+#include "practice/AccessLevels.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/SwitchboardWindow.h"
 #include "support/TestDatabase.h"
@@ -38,7 +39,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestServices>(m_test->db());
-        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), 3);
+        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), practice::access::Reception);
         m_env->session.userPayrollId = 5;
         m_opened.clear();
         m_window = std::make_unique<shell::SwitchboardWindow>(m_env->services, m_modules);
