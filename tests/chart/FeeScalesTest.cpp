@@ -36,6 +36,7 @@ private slots:
     }
     void cleanup()
     {
+        m_services->prompter.verifyAllAnswersUsed();
         m_services.reset();
         m_test.reset();
     }

@@ -32,7 +32,11 @@ class ChargesTest : public QObject {
 
 private slots:
     void init() { f = std::make_unique<test::ChargesFixture>(); }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void bandedChargingByAcceptanceDate_data()
     {

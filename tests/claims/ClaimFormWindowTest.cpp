@@ -1,5 +1,4 @@
 #include "ClaimsFixture.h"
-#include "WindowLookup.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"
@@ -9,6 +8,7 @@
 #include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +49,11 @@ private slots:
         f->db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
                      u"`Health Service Number`) VALUES (4, 'Hygenist', 'Ms', 'Ceri', 'Llewellyn', '654321/0002')");
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void formGoesThroughTheWindowAndBack()
     {

@@ -63,7 +63,11 @@ private slots:
         f->addFee(u"2712"_qs, money("12"), money("200"), u"NHS+B+3"_qs);
         f->addFee(u"3001"_qs, money("21"), money("200"), u"NHS+B+O"_qs);
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void bandedCourseChargesItsHighestBand_data()
     {

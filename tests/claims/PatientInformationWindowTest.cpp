@@ -1,10 +1,10 @@
 #include "ClaimsFixture.h"
-#include "WindowLookup.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/PatientPickList.h"
 #include "practice/Regions.h"
 #include "practice/ui/FormWidgets.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +35,11 @@ private slots:
         f->addPatient(100, QStringLiteral("Begum"), QDate(2006, 3, 1)); // 20 on the fixture's today
         f->addPatient(101, QStringLiteral("Okafor"), QDate(2010, 6, 30));
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void choosingAPatientOpensTheirFormAndClosingRunsTheAgeChecks_data()
     {

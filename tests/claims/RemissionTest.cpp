@@ -59,7 +59,12 @@ class RemissionTest : public QObject {
     ClaimForm storedForm(int id) { return *loadClaimFormById(f->db(), id); }
 
 private slots:
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        if (f)
+            f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void eachEntryGivesItsCode_data()
     {

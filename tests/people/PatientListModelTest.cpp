@@ -66,6 +66,7 @@ private slots:
         f().add({5, QStringLiteral("Receptionist"), QStringLiteral("Smith"), QStringLiteral("Dawn")});
     }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
 
     void pagesJoinIntoTheWholeListInNameOrder()
     {

@@ -39,7 +39,7 @@ private slots:
     void init() { m_env = std::make_unique<TestServices>(db()); }
     void cleanup()
     {
-        QVERIFY2(m_env->prompter.allAnswersUsed(), "an answer was scripted for a question never asked");
+        m_env->prompter.verifyAllAnswersUsed();
         db().exec(u"DELETE FROM tblLogManager");
         db().exec(u"DELETE FROM ImptDays");
     }

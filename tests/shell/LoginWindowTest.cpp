@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,14 +22,7 @@ class LoginWindowTest : public QObject {
     std::unique_ptr<TestServices> m_env;
     std::unique_ptr<shell::LoginWindow> m_window;
 
-    template <typename T>
-    T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
+    template <typename T> T *child(const char *name) { return test::child<T>(m_window.get(), QString::fromLatin1(name)); }
     void type(const char *box, const QString &text)
     {
         child<QLineEdit>(box)->clear();
@@ -55,6 +49,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_window.reset();
         m_test->db().exec(u"DELETE FROM tblLogManager");
     }

@@ -45,6 +45,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_menu->close();
         m_menu.reset();
         m_env.reset();

@@ -5,6 +5,7 @@
 #include "shell/ui/SwitchboardWindow.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace kest;
+using kest::test::child;
 using kest::test::TestDatabase;
 using kest::test::TestServices;
 
@@ -23,9 +25,9 @@ class SwitchboardWindowTest : public QObject {
     std::vector<practice::ModuleRequest> m_opened;
     std::unique_ptr<shell::SwitchboardWindow> m_window;
 
-    QPushButton *button(int n) { return m_window->findChild<QPushButton *>(QStringLiteral("Option%1").arg(n)); }
-    QLabel *caption(int n) { return m_window->findChild<QLabel *>(QStringLiteral("OptionLabel%1").arg(n)); }
-    QString heading() { return m_window->findChild<QLabel *>(QStringLiteral("Heading"))->text(); }
+    QPushButton *button(int n) { return child<QPushButton>(m_window.get(), QStringLiteral("Option%1").arg(n)); }
+    QLabel *caption(int n) { return child<QLabel>(m_window.get(), QStringLiteral("OptionLabel%1").arg(n)); }
+    QString heading() { return child<QLabel>(m_window.get(), QStringLiteral("Heading"))->text(); }
 
 private slots:
     void initTestCase()
@@ -47,6 +49,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_window.reset();
         m_test->db().exec(u"DELETE FROM tblLogManager");
     }
@@ -55,7 +58,7 @@ private slots:
     {
         QCOMPARE(m_window->objectName(), QStringLiteral("KESTfrmSwitchboard"));
         QCOMPARE(heading(), QStringLiteral("Main Menu"));
-        QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Version 5.60"));
+        QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("Version"))->text(), QStringLiteral("Version 5.60"));
         for (int n = 1; n <= 10; ++n)
             QVERIFY(button(n)->isVisible());
         QCOMPARE(caption(1)->text(), QStringLiteral("Patients"));
