@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
-#include "practice/AccessLevels.h"
+#include "practice/AccessLevel.h"
 #include "practice/PracticeSettings.h"
 #include "shell/Login.h"
 

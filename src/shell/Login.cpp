@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
-#include "practice/AccessLevels.h"
+#include "practice/AccessLevel.h"
 #include "practice/Passwords.h"
 #include "practice/PracticeSettings.h"
 #include "practice/Services.h"
@@ -166,11 +166,6 @@ AccountAdded addAccount(db::Database &db, const NewAccount &account)
     return AccountAdded::Added;
 }
 
-int getAccessLevel(const practice::WorkstationSettings &settings)
-{
-    return int(settings.getLocalNumber(UserNameItem, practice::access::Workstation));
-}
-
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings)
 {
     return int(db.scalarInteger(u"SELECT id FROM `Person` WHERE `Name` = ? ORDER BY id LIMIT 1",
@@ -197,7 +192,7 @@ void logModuleUse(practice::Services &services, int payrollId, const QString &mo
     const db::ResultSet rows = db.query(u"SELECT id, `Message` FROM `tblLogManager` WHERE `Payroll_ID` = ? "
                                         u"ORDER BY id LIMIT 1",
                                         {payrollId});
-    const int level = getAccessLevel(services.workstation);
+    const int level = practice::getAccessLevel(services.workstation);
     if (rows.isEmpty()) {
         addUserRow(db, payrollId, module, level);
         return;

@@ -39,10 +39,6 @@ enum class AccountAdded { Added, NameInUse, NoSuchEmployee };
 // Adds the account unless its name (compared trimmed) is in use or its
 // member of staff does not exist.
 AccountAdded addAccount(db::Database &db, const NewAccount &account);
-
-// The access level every window tests: that of the user logged in on this
-// workstation, 5 when nobody is.
-int getAccessLevel(const practice::WorkstationSettings &settings);
 // The Person id of the user logged in on this workstation; 0 when none.
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings);
 bool userAlreadyLoggedOn(db::Database &db, int payrollId);

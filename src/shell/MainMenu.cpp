@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/Login.h"
+#include "practice/AccessLevel.h"
 #include "practice/PracticeSettings.h"
 #include "shell/PracticeTables.h"
 #include "shell/ProgramVersion.h"
@@ -188,7 +189,7 @@ MenuAction MainMenu::press(int page, int button)
         return actionOf(MenuAction::Kind::EndProgram);
     }
     const MenuItem item = itemOf(rows.first());
-    if (getAccessLevel(m_services.workstation) < item.accessLevel) {
+    if (practice::getAccessLevel(m_services.workstation) < item.accessLevel) {
         m_services.prompter.inform(QStringLiteral("Your permission level is not high enough"),
                                    QStringLiteral("permission error"), platform::PromptIcon::Critical);
         return {};

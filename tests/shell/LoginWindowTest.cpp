@@ -1,4 +1,4 @@
-#include "practice/AccessLevels.h"
+#include "practice/AccessLevel.h"
 #include "shell/Login.h"
 #include "shell/ui/LoginWindow.h"
 #include "ShellFixture.h"
@@ -82,7 +82,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("LogIn"), Qt::LeftButton);
         QCOMPARE(loggedIn.size(), 1);
         QCOMPARE(m_env->session.userPayrollId, 5);
-        QCOMPARE(shell::getAccessLevel(m_env->workstation), practice::access::Reception);
+        QCOMPARE(practice::getAccessLevel(m_env->workstation), practice::access::Reception);
         QVERIFY(child<QLineEdit>("Password")->text().isEmpty());
     }
 

@@ -1,5 +1,5 @@
 #include "db/Schema.h"
-#include "practice/AccessLevels.h"
+#include "practice/AccessLevel.h"
 #include "shell/MainMenu.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"

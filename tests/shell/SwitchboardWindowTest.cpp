@@ -1,6 +1,6 @@
 #include "db/DbError.h"
 #include "db/TempTables.h"
-#include "practice/AccessLevels.h"
+#include "practice/AccessLevel.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/SwitchboardWindow.h"
 #include "support/TestDatabase.h"

@@ -7,9 +7,9 @@
 
 namespace kest::test {
 
-// A practice database holding the practice's own row and one dentist, with
-// services over it: the ground of the tests that work on patients' claims
-// and charts.
+// A practice database holding the practice's own row (its letter head) and
+// one dentist, with services over it: the ground of the tests that work on
+// patients' claims, charts and accounts.
 struct PracticeFixture {
     static constexpr int Dentist = 2;
 
@@ -19,8 +19,8 @@ struct PracticeFixture {
     PracticeFixture()
     {
         db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Forenames`, `Surname`, `Address1`, `Town`, "
-                  u"`Post Code`) VALUES (1, 'Practice', 'Kestrel Lane', 'Dental Practice', '14 Kestrel Lane', "
-                  u"'Leeds', 'LS6 3EX')");
+                  u"`Post Code`, `Telephone No`, `E-Mail`) VALUES (1, 'Practice', 'Kestrel Lane', 'Dental Practice', "
+                  u"'14 Kestrel Lane', 'Leeds', 'LS6 3EX', '0113 496 0321', 'reception@kestrellane.example')");
         db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
                   u"`Health Service Number`) VALUES (?, 'Dentist', 'Dr', 'Helen', 'Ashworth', '123456/0001')",
                   {Dentist});

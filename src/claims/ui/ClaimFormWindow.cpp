@@ -648,9 +648,19 @@ void ClaimFormWindow::openTreatment()
         m_services.prompter.inform(QStringLiteral("Please select a Practitioner"));
         return;
     }
-    if (practice::tryAction(m_services, QStringLiteral("claim form"),
-                            [&] { markTreatmentDetailsShown(m_services.db, m_form); }))
-        openCourseScreen(QStringLiteral("FP17B_Details"));
+    if (!practice::tryAction(m_services, QStringLiteral("claim form"),
+                             [&] { markTreatmentDetailsShown(m_services.db, m_form); }))
+        return;
+    openCourseScreen(QStringLiteral("FP17B_Details"));
+    // The details may have stepped to another course of the form.
+    if (const int shown = m_services.session.currentCourse; shown != m_course) {
+        std::optional<Course> course;
+        practice::tryAction(m_services, QStringLiteral("claim form"), [&] { course = findCourse(m_services.db, shown); });
+        if (course && course->formId == m_form.id()) {
+            setCourse(shown);
+            showCourse();
+        }
+    }
 }
 
 void ClaimFormWindow::openMedicalHistory()
