@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/Materials.h"
+
 #include <QString>
 #include <optional>
 
@@ -30,8 +32,8 @@ struct TreatmentIndex {
     constexpr bool operator==(const TreatmentIndex &) const = default;
 };
 // The fixed annotations: a written reason, and watch notes, against a tooth.
-inline constexpr TreatmentIndex ReasonIndex{81, 1};
-inline constexpr TreatmentIndex WatchNotesIndex{43, 1};
+inline constexpr TreatmentIndex ReasonIndex{81, material::Sole};
+inline constexpr TreatmentIndex WatchNotesIndex{43, material::Sole};
 
 // What a chart index code asks of the chart.
 enum class ChartCodeKind {

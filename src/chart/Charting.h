@@ -20,7 +20,7 @@ struct ChartState {
     ChartCourse course;
     QDate dateOfBirth;          // from the claim form
     QString tooth;              // the selected position, "UR1".."LR8"; empty when none
-    int material = 1;           // the material selector
+    int material = material::Amalgam; // the material selector
     ChartMode mode = ChartMode::Nhs;
     bool child = false;         // the "Child" option
     bool freeItems = false;     // the free-items switch

@@ -7,6 +7,7 @@
 #include "db/TempTables.h"
 #include "platform/Prompter.h"
 #include "practice/PracticeSettings.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/WorkstationSettings.h"
@@ -16,7 +17,6 @@ namespace kest::chart {
 namespace {
 
 const QString LogPlace = QStringLiteral("LoadFeeScale");
-constexpr int WelshRegion = 6;
 
 void tellYearMissing(const practice::Services &services, int feeYear, bool wales, int course)
 {
@@ -97,7 +97,7 @@ QDate feeDateOfCourse(db::Database &db, int course, bool privateCourse)
 
 bool usesWelshFees(const practice::WorkstationSettings &workstation)
 {
-    return workstation.region() == WelshRegion;
+    return workstation.region() == practice::region::Wales;
 }
 
 QString feeYearTable(int feeYear, bool wales)

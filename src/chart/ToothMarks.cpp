@@ -1,5 +1,7 @@
 #include "chart/ToothMarks.h"
 
+#include "chart/Materials.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <map>
@@ -177,8 +179,8 @@ QString surfaceText(Surfaces surfaces)
 
 bool isFullDenture(int material)
 {
-    // Materials 1, 3 and 5 of the denture picker are the full dentures.
-    return material == 1 || material == 3 || material == 5;
+    return material == material::FullResinDenture || material == material::FullChromeDenture
+        || material == material::FullMetalDenture;
 }
 
 ToothMark makeMark(int graphic, int material, MarkState state, const QString &surfaceInfo)

@@ -1,12 +1,12 @@
 #include "claims/AgeChecks.h"
 
 #include "claims/ClaimForm.h"
+#include "practice/Regions.h"
 
 namespace kest::claims {
 
 namespace {
 const QString BirthDate = QStringLiteral("PDOB");
-constexpr int WelshRegion = 6;
 }
 
 int ageInYears(const QDate &born, const QDate &on, const QDate &today)
@@ -37,7 +37,7 @@ void under25Over60Check(ClaimForm &form, const QDate &today)
 void runPatientAgeChecks(ClaimForm &form, int region, const QDate &today)
 {
     under18Check(form, today);
-    if (region == WelshRegion)
+    if (region == practice::region::Wales)
         under25Over60Check(form, today);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "practice/PracticeSettings.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 
@@ -21,8 +22,6 @@ namespace kest::claims {
 
 namespace {
 
-constexpr int RegionWithoutYearlyBands = 4;
-constexpr int WelshRegion = 6;
 
 const QString NhsType = QStringLiteral("0");
 const QString PrivateType = QStringLiteral("1");
@@ -90,7 +89,7 @@ void applyExemption(const practice::Services &services, const ClaimForm &form, C
     db::Database &db = services.db;
     CourseTotals &totals = charges.totals;
     const bool evidenceSeen = form.isTicked(QStringLiteral("RemissionEvidence"));
-    const bool welsh = services.session.region == WelshRegion;
+    const bool welsh = services.session.region == practice::region::Wales;
     int code = int(form.number(QStringLiteral("RemissionCode")));
 
     if (welsh && !totals.examinationOnly && isWelshExaminationCode(code)) {
@@ -126,7 +125,7 @@ bool isBandedCharging(const QDate &acceptance, int feeMonth, int region)
     const int accepted = acceptance.month() * 100 + year;
     if (threshold <= accepted && year > 5)
         return true;
-    return region != RegionWithoutYearlyBands && year > 6;
+    return region != practice::region::NorthernIreland && year > 6;
 }
 
 bool bandedChargingForForm(const practice::Services &services, const ClaimForm &form)

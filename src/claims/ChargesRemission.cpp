@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 
@@ -20,8 +21,6 @@ const QString RemissionCodeColumn = QStringLiteral("RemissionCode");
 const QString PatientCharges = QStringLiteral("Patient Charges");
 const QStringList MotherEntries{QStringLiteral("Expectant mother"), QStringLiteral("Nursing mother")};
 
-constexpr int AgeRuleRegion = 2;
-constexpr int WelshRegion = 6;
 constexpr qint64 AgeRuleDays = 65 * 365;
 constexpr int Under18Code = 28;
 
@@ -134,11 +133,11 @@ int workOutRemissionCode(ClaimForm &form, platform::Prompter &prompter, int regi
         }
         code = evidenceSeen ? entry.withEvidence : entry.withoutEvidence;
     }
-    if (region == AgeRuleRegion) {
+    if (region == practice::region::AgeRemission) {
         if (const std::optional<int> aged = ageRuleCode(form, evidenceSeen, today))
             code = *aged;
     }
-    if (region == WelshRegion && form.isTicked(QStringLiteral("Part NHS")))
+    if (region == practice::region::Wales && form.isTicked(QStringLiteral("Part NHS")))
         code = welshExaminationCode(evidenceSeen);
     if (form.isTicked(QStringLiteral("Patient under18")))
         code = Under18Code;

@@ -4,6 +4,7 @@
 #include "core/DateText.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "practice/Regions.h"
 
 #include <stdexcept>
 
@@ -14,7 +15,6 @@ namespace {
 const db::SqlValue NullValue{db::Null};
 const QString Ticked = QStringLiteral("X");
 const QString ThreeBlanks = QStringLiteral("   ");
-constexpr int FP17BRegion = 4;
 
 bool isEmptyText(const db::SqlValue &v)
 {
@@ -311,7 +311,7 @@ void saveClaimForm(db::Database &db, ClaimForm &form)
 
 void setFormKindOnOpening(ClaimForm &form, int region)
 {
-    if (region == FP17BRegion)
+    if (region == practice::region::NorthernIreland)
         form.setText(QStringLiteral("FormUsed"), QStringLiteral("FP17B"));
 }
 

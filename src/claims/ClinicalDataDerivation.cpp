@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "practice/PracticeSettings.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 
@@ -20,7 +21,6 @@ namespace kest::claims {
 
 namespace {
 
-constexpr int RegionWithoutClinicalData = 4;
 const QDate DmfFirstAcceptance{2016, 4, 1};
 const QString FillingsCode = QStringLiteral("9306");
 const QString ExtractionsCode = QStringLiteral("9307");
@@ -29,7 +29,7 @@ constexpr int DeciduousUnderAge = 7;
 
 bool derivesInRegion(const practice::Services &services)
 {
-    return services.session.region != RegionWithoutClinicalData;
+    return services.session.region != practice::region::NorthernIreland;
 }
 
 // What every step writes with: the connection, and the day the items are made.

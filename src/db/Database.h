@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DiagnosticLog.h"
 #include "db/ResultSet.h"
 #include "db/SqlValue.h"
 
@@ -46,6 +47,9 @@ public:
     static std::unique_ptr<Database> open(const ConnectionOptions &options);
     ~Database();
     void setConnectionNotice(std::function<void(const QString &message)> notice);
+    // Where routines that pass an error of this connection over write it.
+    void setDiagnosticLog(DiagnosticLog log) { m_log = std::move(log); }
+    const DiagnosticLog &diagnosticLog() const { return m_log; }
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
@@ -86,6 +90,7 @@ private:
     bool m_transactionLost = false;
     std::unique_ptr<TemporaryJournal> m_temporaries;
     std::function<void(const QString &)> m_notice;
+    DiagnosticLog m_log;
     QDeadlineTimer m_nextReconnect{0};
     QString m_reconnectError;
 };

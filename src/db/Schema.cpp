@@ -24,7 +24,8 @@ bool columnExists(Database &db, const QString &table, const QString &column)
     try {
         const ResultSet empty = db.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteIdentifier(table)));
         return empty.columnIndex(column) >= 0;
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        db.diagnosticLog().write(QStringLiteral("column %1.%2 taken as missing").arg(table, column), error.message());
         return false;
     }
 }

@@ -154,8 +154,9 @@ PatientListModel::Page PatientListModel::readPage(const std::optional<NamePlace>
     try {
         rows = m_db.query(ListColumns + where.join(QStringLiteral(" AND ")) + order + QStringLiteral(" LIMIT ?"),
                           params);
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &error) {
         // A list that cannot be read ends where it is; the window stays usable.
+        m_db.diagnosticLog().write(QStringLiteral("patient list ends early"), error.message());
         return {{}, end, true};
     }
     Page page{{}, end, rows.rowCount() < PageSize};

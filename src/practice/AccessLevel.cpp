@@ -4,13 +4,9 @@
 
 namespace kest::practice {
 
-namespace {
-constexpr int NobodyLoggedOnLevel = 5;
-}
-
 int getAccessLevel(const WorkstationSettings &settings)
 {
-    return int(settings.getLocalNumber(QStringLiteral("UserName"), NobodyLoggedOnLevel));
+    return int(settings.getLocalNumber(QStringLiteral("UserName"), access::Workstation));
 }
 
 } // namespace kest::practice

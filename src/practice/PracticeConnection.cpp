@@ -73,7 +73,9 @@ std::unique_ptr<db::Database> openPracticeDatabase(const WorkstationSettings &se
 {
     db::ConnectionOptions options = connectionOptions(settings, dataFolder);
     options.createDatabase = createDatabase;
-    return db::Database::open(options);
+    std::unique_ptr<db::Database> db = db::Database::open(options);
+    db->setDiagnosticLog(db::DiagnosticLog(diagnosticLogPath(dataFolder)));
+    return db;
 }
 
 ServerFacts describeServer(const WorkstationSettings &settings, const QString &dataFolder)

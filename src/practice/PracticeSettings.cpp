@@ -34,6 +34,11 @@ ItemDefaults defaultsOf(EnsuredItem item)
     return {"", "", 0};
 }
 
+void passedOver(db::Database &db, const QString &item, const db::DbError &error)
+{
+    db.diagnosticLog().write(QStringLiteral("practice item %1 read as empty").arg(item), error.message());
+}
+
 } // namespace
 
 qint64 getGlobalNumber(db::Database &db, const QString &item)
@@ -41,7 +46,8 @@ qint64 getGlobalNumber(db::Database &db, const QString &item)
     try {
         const db::ResultSet rows = db.query(SelectItem, {item});
         return rows.isEmpty() ? 0 : rows.first().integer(u"NumberValue", 0);
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &error) {
+        passedOver(db, item, error);
         return 0;
     }
 }
@@ -51,7 +57,8 @@ QString getGlobalText(db::Database &db, const QString &item)
     try {
         const db::ResultSet rows = db.query(SelectItem, {item});
         return rows.isEmpty() ? QString() : rows.first().text(u"TextValue");
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &error) {
+        passedOver(db, item, error);
         return {};
     }
 }

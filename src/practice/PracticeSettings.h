@@ -9,7 +9,8 @@ namespace kest::db { class Database; }
 namespace kest::practice {
 
 // The practice store: items of tblGlobalSysConfig shared by every workstation.
-// Readers give the default (0 or empty) for a missing row, a null value or an error.
+// Readers give the default (0 or empty) for a missing row, a null value or an
+// error; the error goes to the connection's diagnostic log.
 qint64 getGlobalNumber(db::Database &db, const QString &item);
 QString getGlobalText(db::Database &db, const QString &item);
 bool globalItemExists(db::Database &db, const QString &item);

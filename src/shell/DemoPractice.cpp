@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "people/NhsNumber.h"
+#include "practice/AccessLevel.h"
 #include "practice/PracticeSettings.h"
 #include "shell/Login.h"
 
@@ -104,9 +105,11 @@ void addDemoFeeYears(db::Database &db)
 
 void addDemoAccounts(db::Database &db)
 {
-    for (const NewAccount &account : {NewAccount{QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin"), 9, 0, false},
-                                      NewAccount{QStringLiteral("reception"), QStringLiteral("reception"), 3, 5, true},
-                                      NewAccount{QStringLiteral("dentist"), QStringLiteral("dentist"), 5, 2, true}})
+    using namespace practice::access;
+    for (const NewAccount &account :
+         {NewAccount{QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin"), Administrator, 0, false},
+          NewAccount{QStringLiteral("reception"), QStringLiteral("reception"), Reception, 5, true},
+          NewAccount{QStringLiteral("dentist"), QStringLiteral("dentist"), Dentist, 2, true}})
         addAccount(db, account);
 }
 

@@ -118,10 +118,11 @@ void registerWorkstation(practice::Services &services)
     const QString computer = services.system.computerName();
     db::Database &db = services.db;
     if (db.scalarInteger(u"SELECT COUNT(*) FROM `tblLogManager` WHERE `Name` = ?", {computer}) == 0)
-        db.exec(u"INSERT INTO `tblLogManager` (`Name`, `Payroll_ID`, `AccessLevel`) VALUES (?, -1, 5)", {computer});
+        db.exec(u"INSERT INTO `tblLogManager` (`Name`, `Payroll_ID`, `AccessLevel`) VALUES (?, -1, ?)",
+                {computer, practice::access::Workstation});
     else
-        db.exec(u"UPDATE `tblLogManager` SET `Payroll_ID` = -1, `AccessLevel` = 5 WHERE `Name` = ? ORDER BY id LIMIT 1",
-                {computer});
+        db.exec(u"UPDATE `tblLogManager` SET `Payroll_ID` = -1, `AccessLevel` = ? WHERE `Name` = ? ORDER BY id LIMIT 1",
+                {practice::access::Workstation, computer});
 }
 
 bool showDaysFor(db::Database &db, int payrollId)

@@ -200,31 +200,31 @@ MenuAction MainMenu::press(int page, int button)
         return {};
     }
     logModuleUse(m_services, m_services.session.userPayrollId, item.text);
-    switch (item.command) {
-    case 1: {
+    switch (MenuCommand(item.command)) {
+    case MenuCommand::GoToPage: {
         MenuAction action = actionOf(MenuAction::Kind::ShowPage);
         action.page = payrollIdOf(item.argument);
         return action;
     }
-    case 2:
-    case 3:
+    case MenuCommand::OpenWithDefaultPath:
+    case MenuCommand::OpenWithDefaultPathToo:
         if (const ExternalModule *m = externalModule(item.argument); m && !m_services.workstation.hasItem(item.argument))
             m_services.workstation.putLocalSetting(item.argument,
                                                    practice::defaultProgramPath(m_services.workstation, QString::fromLatin1(m->program)), 0);
         return openModule(item.argument, item.text);
-    case 4:
+    case MenuCommand::OpenModule:
         return openModule(item.argument, item.text);
-    case 5:
+    case MenuCommand::NotAvailable:
         m_services.prompter.inform(QStringLiteral("Command not available."), {}, platform::PromptIcon::Information);
         return {};
-    case 6:
+    case MenuCommand::LogOut:
         logOut(m_services);
         return actionOf(MenuAction::Kind::EndProgram);
-    case 7:
-    case 8:
+    case MenuCommand::RunRoutine:
+    case MenuCommand::RunRoutineToo:
         return runRoutine(item.argument, item.text);
-    case 9:
-    case 11: {
+    case MenuCommand::OpenDocument:
+    case MenuCommand::OpenDocumentToo: {
         const QUrl url(item.argument);
         if (url.scheme().size() > 1)
             m_services.desktop.openUrl(url);
@@ -232,7 +232,7 @@ MenuAction MainMenu::press(int page, int button)
             m_services.desktop.openFile(item.argument);
         return {};
     }
-    case 10:
+    case MenuCommand::ShowMessage:
         m_services.prompter.inform(item.argument, item.text, platform::PromptIcon::Information);
         return {};
     default:

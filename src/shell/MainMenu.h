@@ -8,6 +8,20 @@ namespace kest::practice { struct Services; }
 
 namespace kest::shell {
 
+// What a menu button does: the `Command` of its row. Some actions have two codes.
+enum class MenuCommand {
+    GoToPage = 1,
+    OpenWithDefaultPath = 2, // a sibling program's default path is stored first when the workstation has none
+    OpenWithDefaultPathToo = 3,
+    OpenModule = 4,
+    NotAvailable = 5,
+    LogOut = 6,
+    RunRoutine = 7,
+    RunRoutineToo = 8,
+    OpenDocument = 9, // a file or an address
+    ShowMessage = 10,
+    OpenDocumentToo = 11,
+};
 
 // One button of the main menu (a row of the menu table); number 0 is a page's heading.
 struct MenuItem {

@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 #include "platform/Prompter.h"
 #include "practice/PracticeConnection.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/SiblingPrograms.h"
 #include "practice/WorkstationSettings.h"
@@ -41,7 +42,7 @@ void addMissingColumn(practice::Services &services, const QString &table, const 
 void addFeeCode9173(practice::Services &services)
 {
     db::Database &db = services.db;
-    if (services.workstation.region() != 1
+    if (services.workstation.region() != practice::region::England
         || !db::tableExistsQuietly(db, QStringLiteral("FeeScales2011"))
         || db.scalarInteger(u"SELECT COUNT(*) FROM `FeeScales2011` WHERE `Code` = '9173'") > 0)
         return;

@@ -8,9 +8,11 @@
 #include "practice/PrintDocument.h"
 #include "practice/WorkstationSettings.h"
 #include "practice/ui/ModuleRegistry.h"
+#include "practice/AccessLevel.h"
 #include "support/TestRegistry.h"
-#include "support/WindowChecks.h"
 #include "claims/WindowLookup.h"
+#include "support/WindowChecks.h"
+#include "support/WindowLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,11 +36,11 @@ class AccountWindowsTest : public QObject {
     int course = 0;
     int charge = 0;
 
-    practice::Services &services() { return f->env->services; }
-    test::ScriptedPrompter &prompter() { return f->env->prompter; }
+    practice::Services &services() { return f->services->services; }
+    test::ScriptedPrompter &prompter() { return f->services->prompter; }
     void setAccessLevel(int level)
     {
-        f->env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), level);
+        f->services->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), level);
     }
     static QStringList column(QTreeWidget *list, int c)
     {
@@ -68,10 +70,7 @@ private slots:
         f->post(100, settled, "-30", "-30");
         f->post(100, settled, "30", "30", QStringLiteral("Patient Payment"));
     }
-    void cleanup()
-    {
-        QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for");
-    }
+    void cleanup() { prompter().verifyAllAnswersUsed(); }
 
     // Each fits the screen, keeps Enter from deleting, limits its boxes and
     // closes on Esc without a question.
@@ -117,7 +116,7 @@ private slots:
 
     void levelSixIsRefusedAManualAdjustment()
     {
-        setAccessLevel(6);
+        setAccessLevel(practice::access::PracticeManagement - 1);
         AccountsDetailsWindow window(services(), modules, 100);
         window.show();
         window.adjustPosting(0);
@@ -128,7 +127,7 @@ private slots:
 
     void levelSevenAdjustsAPostingWithANewOne()
     {
-        setAccessLevel(7);
+        setAccessLevel(practice::access::PracticeManagement);
         AccountsDetailsWindow window(services(), modules, 100);
         window.show();
         bool shown = false;
@@ -154,18 +153,18 @@ private slots:
 
     void printStartsThePracticesOwnProgramWhenTheFlagIsSet()
     {
-        f->env->workstation.putLocalSetting(QStringLiteral("AccountsDetails"), QStringLiteral("/opt/reports/acct"), 0);
-        f->env->workstation.putLocalSetting(QStringLiteral("AccountsDetailsFlg"), QString(), 1);
+        f->services->workstation.putLocalSetting(QStringLiteral("AccountsDetails"), QStringLiteral("/opt/reports/acct"), 0);
+        f->services->workstation.putLocalSetting(QStringLiteral("AccountsDetailsFlg"), QString(), 1);
         AccountsDetailsWindow window(services(), modules, 100);
         QVERIFY(!window.statementToPrint());
-        QCOMPARE(f->env->desktop.started.size(), size_t(1));
-        QCOMPARE(f->env->desktop.started.front().program, QStringLiteral("/opt/reports/acct"));
+        QCOMPARE(f->services->desktop.started.size(), size_t(1));
+        QCOMPARE(f->services->desktop.started.front().program, QStringLiteral("/opt/reports/acct"));
 
-        f->env->workstation.putLocalSetting(QStringLiteral("AccountsDetailsFlg"), QString(), 0);
+        f->services->workstation.putLocalSetting(QStringLiteral("AccountsDetailsFlg"), QString(), 0);
         const std::optional<practice::PrintDocument> statement = window.statementToPrint();
         QVERIFY(statement);
         QCOMPARE(statement->title, QStringLiteral("Statement of Account"));
-        QCOMPARE(f->env->desktop.started.size(), size_t(1));
+        QCOMPARE(f->services->desktop.started.size(), size_t(1));
     }
 
     void aPrePaymentTypedInTheWindowIsPosted()
@@ -199,7 +198,7 @@ private slots:
     {
         f->db().exec(u"INSERT INTO Products (`Product Name`, `English Name`, `Unit Price`, `group id`) VALUES "
                      u"('TB', 'Toothbrush', 3.50, 100100), ('MW', 'Mouthwash', 6.49, 100100)");
-        f->env->session.currentCourse = course;
+        f->services->session.currentCourse = course;
         SundryWindow sundries(services(), 100);
         sundries.show();
         auto *product = child<QComboBox>(&sundries, "Product");

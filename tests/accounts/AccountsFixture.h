@@ -4,34 +4,19 @@
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
 #include "db/Database.h"
-#include "support/TestDatabase.h"
+#include "support/PracticeFixture.h"
 
 #include <QDate>
 #include <memory>
 
 namespace kest::test {
 
-// A practice with its letter head, one dentist (payroll id 2) and patients
-// with claim forms and courses added by the test. One per test class: each
-// test starts from `reset()`.
-struct AccountsFixture {
-    static constexpr int Dentist = 2;
+// The practice with its dentist, and patients with claim forms and courses
+// added by the test. One per test class: each test starts from `reset()`.
+struct AccountsFixture : PracticeFixture {
     const QDate today{2026, 12, 4};
 
-    std::unique_ptr<TestDatabase> database = std::make_unique<TestDatabase>();
-    std::unique_ptr<TestServices> env = std::make_unique<TestServices>(database->db());
-
-    AccountsFixture()
-    {
-        db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Forenames`, `Surname`, `Address1`, `Town`, "
-                  u"`Post Code`, `Telephone No`, `E-Mail`) VALUES (1, 'Practice', 'Kestrel Lane', 'Dental Practice', "
-                  u"'14 Kestrel Lane', 'Leeds', 'LS6 3EX', '0113 496 0321', 'reception@kestrellane.example')");
-        db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`) "
-                  u"VALUES (2, 'Dentist', 'Dr', 'Helen', 'Ashworth')");
-        db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 500 WHERE Item = 'PatNo'");
-    }
-
-    db::Database &db() { return database->db(); }
+    AccountsFixture() { db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 500 WHERE Item = 'PatNo'"); }
 
     // Back to the practice alone, with new services (settings, prompter, desktop).
     void reset()
@@ -40,7 +25,7 @@ struct AccountsFixture {
                                   "FP17B Header", "Treatment", "TreatmentNew"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(db::quoteIdentifier(QString::fromLatin1(table))));
         db().exec(u"DELETE FROM `Employee Data` WHERE `Type` = 'Patient'");
-        env = std::make_unique<TestServices>(db());
+        services = std::make_unique<TestServices>(db());
     }
 
     static Money pounds(const char *text) { return *Money::parse(QString::fromLatin1(text)); }

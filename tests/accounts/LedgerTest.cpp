@@ -16,6 +16,7 @@ class LedgerTest : public QObject {
 private slots:
     void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
     void cleanupTestCase() { f.reset(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
     void init()
     {
         f->reset();

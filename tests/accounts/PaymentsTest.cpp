@@ -15,7 +15,7 @@ class PaymentsTest : public QObject {
     std::unique_ptr<test::AccountsFixture> f;
     int course = 0;
 
-    test::ScriptedPrompter &prompter() { return f->env->prompter; }
+    test::ScriptedPrompter &prompter() { return f->services->prompter; }
     Posting chosenCharge()
     {
         return *findPosting(f->db(), f->post(100, course, "-73.50", "-73.50", QStringLiteral("Crown UR6")));
@@ -24,6 +24,7 @@ class PaymentsTest : public QObject {
 private slots:
     void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
     void cleanupTestCase() { f.reset(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
     void init()
     {
         f->reset();

@@ -13,7 +13,7 @@ class PrivateCourseTest : public QObject {
     std::unique_ptr<test::AccountsFixture> f;
     int course = 0;
 
-    test::ScriptedPrompter &prompter() { return f->env->prompter; }
+    test::ScriptedPrompter &prompter() { return f->services->prompter; }
     void addItem(int onCourse, const char *code, const char *type, const char *fee, int freeItem = 0)
     {
         for (const char *table : {"Treatment", "TreatmentNew"})
@@ -33,6 +33,7 @@ class PrivateCourseTest : public QObject {
 private slots:
     void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
     void cleanupTestCase() { f.reset(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
     void init()
     {
         f->reset();

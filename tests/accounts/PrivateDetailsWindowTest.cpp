@@ -3,7 +3,7 @@
 #include "chart/FeeFixture.h"
 #include "chart/FeeScales.h"
 #include "chart/ui/MouthWindow.h"
-#include "claims/WindowLookup.h"
+#include "support/WindowLookup.h"
 #include "claims/ui/CourseToothGrid.h"
 #include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
@@ -29,7 +29,7 @@ class PrivateDetailsWindowTest : public QObject {
     int first = 0;
     int second = 0;
 
-    test::ScriptedPrompter &prompter() { return f->env->prompter; }
+    test::ScriptedPrompter &prompter() { return f->services->prompter; }
     void enter(PrivateDetailsWindow &window, const QDate &acceptance, const QDate &completion)
     {
         auto *dentist = child<QComboBox>(&window, "Dentist");
@@ -56,18 +56,18 @@ private slots:
                      u"(?, '9321', '0', 0, 'Band 2', NULL, NULL)",
                      {second, second, second});
     }
-    void cleanup() { QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for"); }
+    void cleanup() { prompter().verifyAllAnswersUsed(); }
 
     void openingMakesNullAmountsZero()
     {
         f->db().exec(u"INSERT INTO `Transaction` (AccountHolder, Item, Cinout, DCinout) VALUES (100, 'x', NULL, 7)");
-        PrivateDetailsWindow window(f->env->services, modules, 100);
+        PrivateDetailsWindow window(f->services->services, modules, 100);
         QCOMPARE(f->text(u"SELECT CONCAT(Cinout, '/', DCinout) FROM `Transaction`"), QStringLiteral("0.0000/7.0000"));
     }
 
     void showsTheCoursesItemsTeethAndTotal()
     {
-        PrivateDetailsWindow window(f->env->services, modules, 100);
+        PrivateDetailsWindow window(f->services->services, modules, 100);
         window.show();
         QCOMPARE(window.course(), second);
         auto *items = child<QTreeWidget>(&window, "Items");
@@ -83,7 +83,7 @@ private slots:
 
     void completionBeforeAcceptanceIsRefusedAndNothingSaved()
     {
-        PrivateDetailsWindow window(f->env->services, modules, 100);
+        PrivateDetailsWindow window(f->services->services, modules, 100);
         window.show();
         enter(window, f->today.addDays(-3), f->today.addDays(-5));
         click(window, "Save");
@@ -95,7 +95,7 @@ private slots:
 
     void aSaveWritesTheCourseAsPrivateAndSaysSo()
     {
-        PrivateDetailsWindow window(f->env->services, modules, 100);
+        PrivateDetailsWindow window(f->services->services, modules, 100);
         window.show();
         enter(window, f->today.addDays(-30), f->today);
         click(window, "Save");
@@ -115,7 +115,7 @@ private slots:
         test::addFeeRows(f->db(), yearTable,
                          {{"PFA", "95", "95", "P", "1", "T"}, {"PFA", "120", "120", "P", "7", "T"},
                           {"1421", "30", "30", "NHS+B+2", "0", "T"}});
-        PrivateDetailsWindow window(f->env->services, modules, 100);
+        PrivateDetailsWindow window(f->services->services, modules, 100);
         window.show();
         click(window, "Chart");
         auto *mouth = window.findChild<chart::MouthWindow *>();
@@ -132,7 +132,7 @@ private slots:
 
     void stepsThroughThePatientsCourses()
     {
-        PrivateDetailsWindow window(f->env->services, modules, 100);
+        PrivateDetailsWindow window(f->services->services, modules, 100);
         window.show();
         click(window, "NextCourse");
         QCOMPARE(prompter().texts(), QStringList{"You are at the End of the patient treatment record"});

@@ -30,6 +30,7 @@ class StatementTest : public QObject {
 private slots:
     void initTestCase() { f = std::make_unique<test::AccountsFixture>(); }
     void cleanupTestCase() { f.reset(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
     void init()
     {
         f->reset();

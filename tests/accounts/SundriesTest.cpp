@@ -14,7 +14,7 @@ class SundriesTest : public QObject {
     std::unique_ptr<test::AccountsFixture> f;
     int course = 0;
 
-    test::ScriptedPrompter &prompter() { return f->env->prompter; }
+    test::ScriptedPrompter &prompter() { return f->services->prompter; }
     Product product(const char *code, const char *price)
     {
         f->db().exec(u"INSERT INTO Products (`Product Name`, `English Name`, `Unit Price`, `group id`) "
@@ -43,10 +43,7 @@ private slots:
         f->addPatient(101);
         course = f->addCourse(100);
     }
-    void cleanup()
-    {
-        QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for");
-    }
+    void cleanup() { prompter().verifyAllAnswersUsed(); }
 
     void productsAreTheSundryGroupInNameOrder()
     {

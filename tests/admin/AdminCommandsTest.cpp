@@ -1,5 +1,6 @@
 #include "support/TestRegistry.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,16 @@ class AdminCommandsTest : public QObject {
     };
 
     QTemporaryDir m_data;
+    QTemporaryDir m_files;
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
 
     Run admin(const QStringList &args, const QByteArray &input = {})
     {
@@ -91,6 +102,8 @@ private slots:
                                               << "--patients N is required";
         QTest::newRow("fees need a year") << QStringList{"fees", "import", "fees.txt"} << QByteArray() << 1
                                           << "--year YYYY is required";
+        QTest::newRow("fees need one file") << QStringList{"fees", "import", "--year", "2024"} << QByteArray() << 1
+                                            << "kest-admin fees import: give one fee file";
         QTest::newRow("fee file missing") << QStringList{"fees", "import", "/nonexistent/fees.txt", "--year", "2024"}
                                           << QByteArray() << 1 << "/nonexistent/fees.txt: cannot read the file";
     }
@@ -130,6 +143,36 @@ private slots:
         QCOMPARE(missing.exitCode, 1);
         QVERIFY2(missing.err.contains(QLatin1String("this workstation has no setting \"NoSuchItem\"")),
                  qPrintable(missing.err));
+    }
+
+    void linkToTheEmbeddedDatabaseKeepsThePractice()
+    {
+        const Run linked = admin({QStringLiteral("link"), QStringLiteral("--embedded")});
+        QVERIFY2(linked.exitCode == 0, qPrintable(linked.err));
+        QVERIFY2(linked.out.startsWith(QLatin1String("linked to the embedded practice database in ")), qPrintable(linked.out));
+        const Run rows = admin({QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) > 0 FROM `tblGlobalSysConfig`")});
+        QCOMPARE(rows.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1"));
+    }
+
+    void feesImportInstallsAGoodFileAndNothingOfABadOne()
+    {
+        const QString good = writeFile(QStringLiteral("fees-2031.csv"), "Type,Code,Dentist Fee,Patient Charges\n"
+                                                                         "0,0101,1,27.90\n");
+        const Run installed = admin({QStringLiteral("fees"), QStringLiteral("import"), good, QStringLiteral("--year"),
+                                     QStringLiteral("2031")});
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.err));
+        QVERIFY2(installed.out.startsWith(QLatin1String("1 fee rows installed as FeeScales2031")), qPrintable(installed.out));
+
+        const QString bad = writeFile(QStringLiteral("fees-2032.csv"), "Type,Code,Dentist Fee\n0,0101,12.3.4\n");
+        const Run refused = admin({QStringLiteral("fees"), QStringLiteral("import"), bad, QStringLiteral("--year"),
+                                   QStringLiteral("2032")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QLatin1String("fees-2032.csv:2: \"Dentist Fee\": \"12.3.4\" is not an amount")),
+                 qPrintable(refused.err));
+        const Run tables = admin({QStringLiteral("sql"),
+                                  QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                                 "DATABASE() AND TABLE_NAME = 'FeeScales2032'")});
+        QCOMPARE(tables.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("0"));
     }
 
     void helpOnEveryCommand_data()

@@ -3,33 +3,23 @@
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
 #include "db/Database.h"
-#include "support/TestDatabase.h"
+#include "support/PracticeFixture.h"
 
 #include <QDate>
-#include <memory>
 
 namespace kest::test {
 
-// A practice with one dentist and one patient whose claim form has courses
-// added by the test.
-struct ChartFixture {
-    static constexpr int Dentist = 2;
+// The practice with its dentist, and one patient whose claim form has
+// courses added by the test.
+struct ChartFixture : PracticeFixture {
     static constexpr int Patient = 100;
 
-    std::unique_ptr<TestDatabase> database = std::make_unique<TestDatabase>();
-    std::unique_ptr<TestServices> services = std::make_unique<TestServices>(database->db());
     claims::ClaimForm form;
 
     explicit ChartFixture(const QDate &born = QDate(1980, 5, 17))
     {
-        db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Forenames`, `Surname`) "
-                  u"VALUES (1, 'Practice', 'Kestrel Lane', 'Dental Practice')");
-        db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`) "
-                  u"VALUES (2, 'Dentist', 'Dr', 'Helen', 'Ashworth')");
         form = addPatientForm(Patient, QStringLiteral("O'Neil"), born);
     }
-
-    db::Database &db() { return database->db(); }
 
     claims::ClaimForm addPatientForm(int patient, const QString &surname, const QDate &born)
     {

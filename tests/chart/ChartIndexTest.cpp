@@ -47,6 +47,7 @@ private slots:
         m_services.reset();
         m_test.reset();
     }
+    void cleanup() { m_services->prompter.verifyAllAnswersUsed(); }
 
     void bothSetsCoverEveryGraphicTheChartOffers()
     {

@@ -33,7 +33,11 @@ private slots:
         storeChartRow(m_fx->db(), {otherCourse, m_otherForm, QStringLiteral("UR6"), {10, 1},
                                    storedCodes(QStringLiteral("1421"), ChartMode::Nhs), {}, {}}, now);
     }
-    void cleanup() { m_fx.reset(); }
+    void cleanup()
+    {
+        m_fx->services->prompter.verifyAllAnswersUsed();
+        m_fx.reset();
+    }
 
     void thePracticePasswordGuardsTheReset()
     {

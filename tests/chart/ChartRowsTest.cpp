@@ -20,7 +20,11 @@ class ChartRowsTest : public QObject {
 
 private slots:
     void init() { m_fx = std::make_unique<test::ChartFixture>(); }
-    void cleanup() { m_fx.reset(); }
+    void cleanup()
+    {
+        m_fx->services->prompter.verifyAllAnswersUsed();
+        m_fx.reset();
+    }
 
     void storedCodesKeepTheOtherModeAsMinusOne_data()
     {

@@ -26,7 +26,11 @@ class ChartingTest : public QObject {
 
 private slots:
     void init() { m_fx = std::make_unique<test::ChartFixture>(); }
-    void cleanup() { m_fx.reset(); }
+    void cleanup()
+    {
+        m_fx->services->prompter.verifyAllAnswersUsed();
+        m_fx.reset();
+    }
 
     // Whatever code a denture charges ("-1" here, as any graphic may), taking
     // it away takes its own rows of the arch and nothing else.

@@ -42,6 +42,7 @@ private slots:
         m_services.reset();
         m_demo.reset();
     }
+    void cleanup() { m_services->prompter.verifyAllAnswersUsed(); }
 
     void bandChargesOfEachYearAndRegion_data()
     {

@@ -33,6 +33,7 @@ private slots:
         m_env.reset();
         m_demo.reset();
     }
+    void cleanup() { m_env->prompter.verifyAllAnswersUsed(); }
 
     void everyDemoCourseHasItemsOnBothTablesThatAgree()
     {

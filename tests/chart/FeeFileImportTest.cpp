@@ -3,6 +3,7 @@
 #include "chart/FeeScales.h"
 #include "db/Schema.h"
 #include "practice/PracticeSettings.h"
+#include "practice/Regions.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 #include "FeeFixture.h"
@@ -86,7 +87,7 @@ private slots:
     {
         importFeeYear(db(), write(QStringLiteral("fees.csv"), GoodFile), 2025, true);
         test::TestServices services(db());
-        services.workstation.putLocalSetting(QStringLiteral("Region"), QStringLiteral("6"), 0);
+        services.workstation.putLocalSetting(QStringLiteral("Region"), QString::number(practice::region::Wales), 0);
         QVERIFY(loadFeeScale(services.services, 2025, 1).fromYearTable);
         QCOMPARE(bandedFeeFor(db(), QStringLiteral("PXR"), 5, FeeSide::Patient), pounds("12"));
         QVERIFY(services.prompter.shown().empty());

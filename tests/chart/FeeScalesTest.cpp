@@ -2,6 +2,7 @@
 #include "chart/FeeScales.h"
 #include "db/Database.h"
 #include "FeeFixture.h"
+#include "practice/Regions.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
@@ -35,6 +36,7 @@ private slots:
     }
     void cleanup()
     {
+        m_services->prompter.verifyAllAnswersUsed();
         m_services.reset();
         m_test.reset();
     }
@@ -52,7 +54,7 @@ private slots:
 
     void walesPricesFromTheWelshYear()
     {
-        m_services->workstation.putLocalSetting(QStringLiteral("Region"), QStringLiteral("6"), 0);
+        m_services->workstation.putLocalSetting(QStringLiteral("Region"), QString::number(practice::region::Wales), 0);
         const WorkingFeeScale built = loadFeeScale(services(), 2011, 1);
         QCOMPARE(built.yearTable, QStringLiteral("wFeeScales2011"));
         QCOMPARE(patientChargeOf(db(), "0101"), pounds("13.00"));
@@ -60,7 +62,7 @@ private slots:
 
     void missingYearFallsBackAndTellsOncePerCourse()
     {
-        m_services->workstation.putLocalSetting(QStringLiteral("Region"), QStringLiteral("6"), 0);
+        m_services->workstation.putLocalSetting(QStringLiteral("Region"), QString::number(practice::region::Wales), 0);
         loadFeeScale(services(), 2011, 7);
         QVERIFY(!loadFeeScale(services(), 2031, 7).fromYearTable);
         // The old copy went: the standing list prices now.

@@ -18,6 +18,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
+#include "support/WindowLookup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 using namespace kest;
+using kest::test::child;
 using namespace kest::chart;
 using kest::test::TestDatabase;
 using kest::test::TestServices;
@@ -76,7 +78,7 @@ class MouthWindowTest : public QObject {
     }
     void press(int graphic)
     {
-        QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("Graphic%1").arg(graphic)),
+        QTest::mouseClick(child<QAbstractButton>(m_window.get(), QStringLiteral("Graphic%1").arg(graphic)),
                           Qt::LeftButton);
     }
     void clickTooth(Quadrant quadrant, int position)
@@ -108,6 +110,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_window.reset();
         for (const char *table : {"ChartTreatment", "TreatmentNew", "Treatment", "tblPerio"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -119,9 +122,9 @@ private slots:
     {
         QCOMPARE(m_window->objectName(), QStringLiteral("frmMouth"));
         QCOMPARE(m_window->state().course.id, m_course);
-        QVERIFY(m_window->findChild<QLabel *>(QStringLiteral("Heading"))->text().startsWith(QLatin1String("Dentist: ")));
+        QVERIFY(child<QLabel>(m_window.get(), QStringLiteral("Heading"))->text().startsWith(QLatin1String("Dentist: ")));
         QCOMPARE(m_window->quadrantChart(Quadrant::LowerLeft)->caption(), QStringLiteral("LL/3"));
-        QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("UpperHeaderLine"))->text(),
+        QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("UpperHeaderLine"))->text(),
                  QStringLiteral("8  7  6  5  4 3  2 1       1  2  3  4 5  6  7 8"));
     }
 
@@ -200,7 +203,7 @@ private slots:
         QCOMPARE(m_window->quadrantChart(Quadrant::UpperLeft)->marks(8).front().kind, MarkKind::Denture);
 
         whenShown<PickerWindow>(QStringLiteral("frmFullDentures"), [](PickerWindow *picker) {
-            QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("Delete")), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(picker, QStringLiteral("Delete")), Qt::LeftButton);
             picker->accept();
         });
         m_env->prompter.answerYes();
@@ -332,16 +335,16 @@ private slots:
 
     void movingPastTheLastRecordSaysSoAndStays()
     {
-        QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("NextRecord")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_window.get(), QStringLiteral("NextRecord")), Qt::LeftButton);
         QCOMPARE(m_env->prompter.texts(), QStringList{QStringLiteral("This is the last record for this patient")});
         QCOMPARE(m_window->state().course.id, m_course);
-        QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("PreviousRecord")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_window.get(), QStringLiteral("PreviousRecord")), Qt::LeftButton);
         QCOMPARE(m_window->state().course.id, m_otherCourse);
     }
 
     void aBpeBoxGoesFromFourToStarToNought()
     {
-        QPushButton *box = m_window->findChild<QPushButton *>(QStringLiteral("BPE4"));
+        QPushButton *box = child<QPushButton>(m_window.get(), QStringLiteral("BPE4"));
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(box->text(), QStringLiteral("4"));
@@ -376,17 +379,17 @@ private slots:
         SupernumeraryWindow window(m_env->services, m_window->state());
         window.deleteItem();
         window.addItem();
-        window.findChild<QCheckBox *>(QStringLiteral("Supernumerary"))->setChecked(true);
+        child<QCheckBox>(&window, QStringLiteral("Supernumerary"))->setChecked(true);
         window.addItem();
         QCOMPARE(m_env->prompter.texts(),
                  (QStringList{QStringLiteral("Please select a line item first"), QStringLiteral("Please tick Supernumerary first"),
                               QStringLiteral("Please select a quadrant")}));
-        window.findChild<QComboBox *>(QStringLiteral("Quadrant"))->setCurrentText(QStringLiteral("UL9"));
-        window.findChild<QLineEdit *>(QStringLiteral("Code"))->setText(QStringLiteral("2101"));
+        child<QComboBox>(&window, QStringLiteral("Quadrant"))->setCurrentText(QStringLiteral("UL9"));
+        child<QLineEdit>(&window, QStringLiteral("Code"))->setText(QStringLiteral("2101"));
         window.addItem();
         QCOMPARE(count(u"SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ? AND LEFT(Tooth, 2) = '29'", {m_course}),
                  qint64(1));
-        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Items"));
+        auto *table = child<QTableWidget>(&window, QStringLiteral("Items"));
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("UL9"));
         table->selectRow(0);
@@ -403,13 +406,13 @@ private slots:
         clickTooth(Quadrant::UpperRight, 6);
         press(83); // a radiograph, counted by quantity
         TreatmentCodeListWindow window(m_env->services, m_course);
-        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Items"));
+        auto *table = child<QTableWidget>(&window, QStringLiteral("Items"));
         table->selectRow(0);
-        auto *quantity = window.findChild<QLineEdit *>(QStringLiteral("Quantity"));
+        auto *quantity = child<QLineEdit>(&window, QStringLiteral("Quantity"));
         QCOMPARE(quantity->text(), QStringLiteral("1"));
         const auto setQuantity = [&](const QString &typed) {
             quantity->setText(typed);
-            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("SetQuantity")), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("SetQuantity")), Qt::LeftButton);
             return count(u"SELECT qty FROM TreatmentNew WHERE DummyIndex = ?", {m_course});
         };
         QCOMPARE(setQuantity(QStringLiteral("two")), qint64(1));

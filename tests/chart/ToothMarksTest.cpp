@@ -1,3 +1,4 @@
+#include "chart/Materials.h"
 #include "chart/ToothMarks.h"
 #include "support/TestRegistry.h"
 
@@ -64,7 +65,8 @@ private slots:
         QVERIFY(!replacesTooth(makeMark(18, 1, MarkState::Planned)));
         QVERIFY(replacesTooth(makeMark(18, 1, MarkState::Completed)));
         QVERIFY(replacesTooth(makeMark(34, 1, MarkState::History)));
-        QVERIFY(replacesTooth(makeMark(29, 1, MarkState::Planned)));  // full denture
+        for (int full : {material::FullResinDenture, material::FullChromeDenture, material::FullMetalDenture})
+            QVERIFY(replacesTooth(makeMark(29, full, MarkState::Planned)));
         QVERIFY(!replacesTooth(makeMark(29, 2, MarkState::Planned))); // partial denture
         QVERIFY(!replacesTooth(makeMark(28, 1, MarkState::Completed)));
     }

@@ -65,7 +65,7 @@ private slots:
         db().exec(u"DELETE FROM tblContacts2");
         prompter().clear();
     }
-    void cleanup() { QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for"); }
+    void cleanup() { prompter().verifyAllAnswersUsed(); }
 
     // ---- charting -------------------------------------------------------------
 

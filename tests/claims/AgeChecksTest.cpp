@@ -1,11 +1,13 @@
 #include "claims/AgeChecks.h"
 #include "claims/ClaimForm.h"
+#include "practice/Regions.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 
 class AgeChecksTest : public QObject {
     Q_OBJECT
@@ -38,13 +40,13 @@ private slots:
         QTest::addColumn<int>("region");
         QTest::addColumn<bool>("under18");
         QTest::addColumn<bool>("partNhs");
-        QTest::newRow("17, England") << QDate(2009, 12, 5) << 1 << true << false;
-        QTest::newRow("18 today") << QDate(2008, 12, 4) << 1 << false << false;
-        QTest::newRow("20, England") << QDate(2006, 1, 1) << 1 << false << false;
-        QTest::newRow("20, Wales") << QDate(2006, 1, 1) << 6 << false << true;
-        QTest::newRow("25, Wales") << QDate(2001, 1, 1) << 6 << false << false;
-        QTest::newRow("61, Wales") << QDate(1965, 1, 1) << 6 << false << true;
-        QTest::newRow("18, Wales") << QDate(2008, 1, 1) << 6 << false << false;
+        QTest::newRow("17, England") << QDate(2009, 12, 5) << region::England << true << false;
+        QTest::newRow("18 today") << QDate(2008, 12, 4) << region::England << false << false;
+        QTest::newRow("20, England") << QDate(2006, 1, 1) << region::England << false << false;
+        QTest::newRow("20, Wales") << QDate(2006, 1, 1) << region::Wales << false << true;
+        QTest::newRow("25, Wales") << QDate(2001, 1, 1) << region::Wales << false << false;
+        QTest::newRow("61, Wales") << QDate(1965, 1, 1) << region::Wales << false << true;
+        QTest::newRow("18, Wales") << QDate(2008, 1, 1) << region::Wales << false << false;
     }
 
     void patientDetailsChecks()
@@ -55,7 +57,7 @@ private slots:
         QFETCH(bool, partNhs);
         ClaimForm form;
         form.setTicked(u"Patient under18"_qs, !under18);
-        form.setTicked(u"Part NHS"_qs, region == 6 ? !partNhs : partNhs);
+        form.setTicked(u"Part NHS"_qs, region == region::Wales ? !partNhs : partNhs);
         form.setDate(u"PDOB"_qs, born);
         runPatientAgeChecks(form, region, today);
         QCOMPARE(form.isTicked(u"Patient under18"_qs), under18);

@@ -1,11 +1,13 @@
 #include "ChargesFixture.h"
 #include "claims/Charges.h"
+#include "practice/Regions.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using test::money;
 using test::nhsItem;
 using test::privateItem;
@@ -30,7 +32,11 @@ class ChargesTest : public QObject {
 
 private slots:
     void init() { f = std::make_unique<test::ChargesFixture>(); }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void bandedChargingByAcceptanceDate_data()
     {
@@ -38,14 +44,14 @@ private slots:
         QTest::addColumn<int>("feeMonth");
         QTest::addColumn<int>("region");
         QTest::addColumn<bool>("banded");
-        QTest::newRow("2006 before the fee month") << QDate(2006, 3, 31) << 4 << 1 << false;
-        QTest::newRow("2006 in the fee month") << QDate(2006, 4, 1) << 4 << 1 << true;
-        QTest::newRow("2005 after the fee month") << QDate(2005, 12, 1) << 4 << 1 << false;
-        QTest::newRow("2007 before the fee month") << QDate(2007, 1, 10) << 4 << 1 << true;
-        QTest::newRow("region 4, before the fee month") << QDate(2025, 1, 10) << 4 << 4 << false;
-        QTest::newRow("region 4, from the fee month") << QDate(2025, 4, 1) << 4 << 4 << true;
-        QTest::newRow("region 6") << QDate(2024, 2, 1) << 4 << 6 << true;
-        QTest::newRow("no acceptance date") << QDate() << 4 << 1 << false;
+        QTest::newRow("2006 before the fee month") << QDate(2006, 3, 31) << 4 << region::England << false;
+        QTest::newRow("2006 in the fee month") << QDate(2006, 4, 1) << 4 << region::England << true;
+        QTest::newRow("2005 after the fee month") << QDate(2005, 12, 1) << 4 << region::England << false;
+        QTest::newRow("2007 before the fee month") << QDate(2007, 1, 10) << 4 << region::England << true;
+        QTest::newRow("region 4, before the fee month") << QDate(2025, 1, 10) << 4 << region::NorthernIreland << false;
+        QTest::newRow("region 4, from the fee month") << QDate(2025, 4, 1) << 4 << region::NorthernIreland << true;
+        QTest::newRow("region 6") << QDate(2024, 2, 1) << 4 << region::Wales << true;
+        QTest::newRow("no acceptance date") << QDate() << 4 << region::England << false;
     }
 
     void bandedChargingByAcceptanceDate()
@@ -62,7 +68,7 @@ private slots:
         f->addPatient(100, QStringLiteral("Patel"));
         ClaimForm form = f->openForm(100);
         form.setDate(u"Acceptance Date"_qs, QDate(2025, 2, 10));
-        f->services->session.region = 4;
+        f->services->session.region = region::NorthernIreland;
         QVERIFY(!bandedChargingForForm(f->services->services, form)); // the practice's fee month is April
 
         f->db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 2 WHERE Item = 'FeeMonth'");

@@ -55,7 +55,11 @@ private slots:
         f->addFee("9150", "3", "73.50", "NHS+B+2+9150", "B");
         f->addFee("9150", "12", "319.10", "NHS+B+3+9150", "B");
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        prompter().verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void boxesAddChangeAndRemoveTheirItems()
     {

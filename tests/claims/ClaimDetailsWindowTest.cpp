@@ -1,10 +1,10 @@
-#include "WindowLookup.h"
 #include "chart/ItemsFixture.h"
 #include "claims/ClaimDetails.h"
 #include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/CourseToothGrid.h"
 #include "practice/ui/FormWidgets.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +76,7 @@ private slots:
     void cleanup()
     {
         window.reset();
+        prompter().verifyAllAnswersUsed();
         f.reset();
     }
 

@@ -1,9 +1,9 @@
 #include "ChargesFixture.h"
-#include "WindowLookup.h"
 #include "claims/Courses.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QCheckBox>
 #include <QLabel>

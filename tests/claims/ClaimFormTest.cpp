@@ -14,7 +14,11 @@ class ClaimFormTest : public QObject {
 
 private slots:
     void init() { f = std::make_unique<test::ClaimsFixture>(); }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void formColumnsAreTheTableColumns()
     {

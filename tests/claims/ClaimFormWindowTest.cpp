@@ -15,10 +15,12 @@
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/SearchWindow.h"
 #include "platform/ui/WindowConventions.h"
+#include "practice/Regions.h"
 #include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
+#include "support/WindowLookup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using kest::test::child;
 
 class ClaimFormWindowTest : public QObject {
@@ -60,7 +63,11 @@ private slots:
         f->db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
                      u"`Health Service Number`) VALUES (4, 'Hygenist', 'Ms', 'Ceri', 'Llewellyn', '654321/0002')");
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void formGoesThroughTheWindowAndBack()
     {
@@ -247,8 +254,8 @@ private slots:
         QTest::addColumn<int>("region");
         QTest::addColumn<QString>("formUsed");
         QTest::addColumn<bool>("observations");
-        QTest::newRow("region 4") << 4 << u"FP17B"_qs << true;
-        QTest::newRow("region 1") << 1 << u"BCDS1"_qs << false;
+        QTest::newRow("region 4") << region::NorthernIreland << u"FP17B"_qs << true;
+        QTest::newRow("region 1") << region::England << u"BCDS1"_qs << false;
     }
 
     void regionFourUsesTheFP17BFormAndObservations()

@@ -39,7 +39,11 @@ private slots:
         f = std::make_unique<test::ClaimsFixture>();
         f->addPatient(100, QStringLiteral("Patel"));
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void undeleteRestoresTheStatusOfItsKind_data()
     {

@@ -42,7 +42,11 @@ private slots:
         f->addPatient(100, QStringLiteral("Patel"));
         m_courses.clear();
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void reviewShowsEachClaimAndLeavesTheFormAsItWas()
     {

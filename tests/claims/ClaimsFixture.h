@@ -3,35 +3,23 @@
 #include "claims/ClaimForm.h"
 #include "claims/ClaimFormColumns.h"
 #include "db/Database.h"
-#include "support/TestDatabase.h"
+#include "support/PracticeFixture.h"
 
 #include <QDate>
 #include <QHash>
 #include <algorithm>
-#include <memory>
 
 namespace kest::test {
 
-// A practice with one dentist (payroll id 2) and patients added by the test.
-struct ClaimsFixture {
-    static constexpr int Dentist = 2;
+// The practice with its dentist, and patients added by the test.
+struct ClaimsFixture : PracticeFixture {
     const QDate today{2026, 12, 4};
-
-    std::unique_ptr<TestDatabase> database = std::make_unique<TestDatabase>();
-    std::unique_ptr<TestServices> services = std::make_unique<TestServices>(database->db());
 
     ClaimsFixture()
     {
-        db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Forenames`, `Surname`, `Address1`, `Town`, "
-                  u"`Post Code`) VALUES (1, 'Practice', 'Kestrel Lane', 'Dental Practice', '14 Kestrel Lane', "
-                  u"'Leeds', 'LS6 3EX')");
-        db().exec(u"INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `Title`, `Forenames`, `Surname`, "
-                  u"`Health Service Number`) VALUES (2, 'Dentist', 'Dr', 'Helen', 'Ashworth', '123456/0001')");
         // New people are numbered after the patients the tests add.
         db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 500 WHERE Item = 'PatNo'");
     }
-
-    db::Database &db() { return database->db(); }
 
     void addPatient(int payrollId, const QString &surname, const QDate &born = QDate(1980, 5, 17))
     {

@@ -2,6 +2,7 @@
 #include "claims/ClinicalDataDerivation.h"
 #include "db/DbError.h"
 #include "practice/PracticeSettings.h"
+#include "practice/Regions.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -158,7 +159,7 @@ private slots:
     void nothingIsDerivedInRegion4()
     {
         ClinicalDataFixture f;
-        f.env->session.region = 4;
+        f.env->session.region = practice::region::NorthernIreland;
         f.addItem(f.course, "1421", "36P");
         f.chart(f.course, "LL6", "36", "1421", true);
         deriveClinicalData(f.services(), f.course);

@@ -1,7 +1,7 @@
 #include "ClinicalDataFixture.h"
-#include "WindowLookup.h"
 #include "claims/ui/ClinicalDataWindow.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,14 @@
 #include "claims/ChargesRemission.h"
 #include "chart/TreatmentItems.h"
 #include "claims/Courses.h"
+#include "practice/Regions.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using test::money;
 
 namespace {
@@ -61,7 +63,11 @@ private slots:
         f->addFee(u"2712"_qs, money("12"), money("200"), u"NHS+B+3"_qs);
         f->addFee(u"3001"_qs, money("21"), money("200"), u"NHS+B+O"_qs);
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void bandedCourseChargesItsHighestBand_data()
     {
@@ -152,39 +158,39 @@ private slots:
         const QDate aged70(1956, 1, 1);
         const Money none;
         // Courses: examination only 1 / 20.00, otherwise 12 / 200.00 (banded). CAP is 1.
-        QTest::newRow("no exemption") << 1 << 0 << false << "" << false << adult << money("200") << money("12") << 0 << "";
-        QTest::newRow("exempt") << 1 << 17 << false << "" << false << adult << none << money("12") << 17 << "";
+        QTest::newRow("no exemption") << region::England << 0 << false << "" << false << adult << money("200") << money("12") << 0 << "";
+        QTest::newRow("exempt") << region::England << 17 << false << "" << false << adult << none << money("12") << 17 << "";
         QTest::newRow("exempt, evidence seen: capitation")
-            << 1 << 18 << true << "" << false << adult << none << money("13") << 18 << "";
-        QTest::newRow("partial remission amount") << 1 << 15 << false << "25" << false << adult << money("25")
+            << region::England << 18 << true << "" << false << adult << none << money("13") << 18 << "";
+        QTest::newRow("partial remission amount") << region::England << 15 << false << "25" << false << adult << money("25")
                                                   << money("12") << 15 << "";
         QTest::newRow("partial remission amount, evidence: no capitation")
-            << 1 << 16 << true << "25.50" << false << adult << money("25.50") << money("12") << 16 << "";
+            << region::England << 16 << true << "25.50" << false << adult << money("25.50") << money("12") << 16 << "";
         QTest::newRow("partial remission amount above the charge")
-            << 1 << 15 << false << "250" << false << adult << money("200") << money("12") << 15 << "";
-        QTest::newRow("partial remission ticked") << 1 << 15 << false << "X" << false << adult << none
+            << region::England << 15 << false << "250" << false << adult << money("200") << money("12") << 15 << "";
+        QTest::newRow("partial remission ticked") << region::England << 15 << false << "X" << false << adult << none
                                                   << money("12") << 15 << "";
         QTest::newRow("partial remission ticked, evidence: capitation")
-            << 1 << 16 << true << "X" << false << adult << none << money("13") << 16 << "";
-        QTest::newRow("region 1 keeps a 36") << 1 << 36 << false << "" << false << adult << none << money("12") << 36
+            << region::England << 16 << true << "X" << false << adult << none << money("13") << 16 << "";
+        QTest::newRow("region 1 keeps a 36") << region::England << 36 << false << "" << false << adult << none << money("12") << 36
                                              << "X";
         QTest::newRow("wales, 36 on more than an examination")
-            << 6 << 36 << false << "" << false << adult << money("200") << money("12") << 0 << "";
-        QTest::newRow("wales, 36 on an examination") << 6 << 36 << false << "" << true << adult << none << money("1")
+            << region::Wales << 36 << false << "" << false << adult << money("200") << money("12") << 0 << "";
+        QTest::newRow("wales, 36 on an examination") << region::Wales << 36 << false << "" << true << adult << none << money("1")
                                                      << 36 << "X";
         QTest::newRow("wales, exempt on more than an examination")
-            << 6 << 17 << false << "" << false << adult << none << money("12") << 17 << "";
-        QTest::newRow("wales, examination at 20") << 6 << 0 << false << "" << true << aged20 << none << money("1")
+            << region::Wales << 17 << false << "" << false << adult << none << money("12") << 17 << "";
+        QTest::newRow("wales, examination at 20") << region::Wales << 0 << false << "" << true << aged20 << none << money("1")
                                                   << 36 << "X";
         QTest::newRow("wales, examination at 20, evidence")
-            << 6 << 0 << true << "" << true << aged20 << none << money("1") << 37 << "X";
-        QTest::newRow("wales, examination at 70") << 6 << 0 << false << "" << true << aged70 << none << money("1")
+            << region::Wales << 0 << true << "" << true << aged20 << none << money("1") << 37 << "X";
+        QTest::newRow("wales, examination at 70") << region::Wales << 0 << false << "" << true << aged70 << none << money("1")
                                                   << 36 << "X";
-        QTest::newRow("wales, examination at 60") << 6 << 0 << false << "" << true << aged60 << money("20")
+        QTest::newRow("wales, examination at 60") << region::Wales << 0 << false << "" << true << aged60 << money("20")
                                                   << money("1") << 0 << "";
-        QTest::newRow("wales, treatment at 20") << 6 << 0 << false << "" << false << aged20 << money("200")
+        QTest::newRow("wales, treatment at 20") << region::Wales << 0 << false << "" << false << aged20 << money("200")
                                                 << money("12") << 0 << "";
-        QTest::newRow("england, examination at 20") << 1 << 0 << false << "" << true << aged20 << money("20")
+        QTest::newRow("england, examination at 20") << region::England << 0 << false << "" << true << aged20 << money("20")
                                                     << money("1") << 0 << "";
     }
 

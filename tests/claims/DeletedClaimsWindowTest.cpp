@@ -1,7 +1,7 @@
 #include "ClaimsFixture.h"
-#include "WindowLookup.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +40,11 @@ private slots:
                      u"(1234, 2, 1, 2, 150, 'Zaman', 'Ali', 73.5), (87, 12, 1, 2, 120, 'Adams', 'Ruby', 26.8), "
                      u"(88, 0, 0, 2, 121, 'Live', 'Claim', 26.8)");
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void listsTheDentistsDeletedClaimsInTheOrderChosen()
     {

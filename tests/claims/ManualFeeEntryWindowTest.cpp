@@ -1,7 +1,7 @@
-#include "WindowLookup.h"
 #include "chart/ItemsFixture.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -41,6 +41,7 @@ private slots:
     void cleanup()
     {
         window.reset();
+        prompter().verifyAllAnswersUsed();
         f.reset();
     }
 

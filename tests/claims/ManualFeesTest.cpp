@@ -49,7 +49,11 @@ private slots:
         f->add(course(), "1421", "36"); // counts one tooth however many it has
         prompter().clear();
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        prompter().verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void amountsForOneUnitAreMultiplied()
     {

@@ -1,9 +1,10 @@
 #include "ClaimsFixture.h"
-#include "WindowLookup.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/PatientPickList.h"
+#include "practice/Regions.h"
 #include "practice/ui/FormWidgets.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using kest::test::child;
 
 class PatientInformationWindowTest : public QObject {
@@ -33,14 +35,18 @@ private slots:
         f->addPatient(100, QStringLiteral("Begum"), QDate(2006, 3, 1)); // 20 on the fixture's today
         f->addPatient(101, QStringLiteral("Okafor"), QDate(2010, 6, 30));
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void choosingAPatientOpensTheirFormAndClosingRunsTheAgeChecks_data()
     {
         QTest::addColumn<int>("region");
         QTest::addColumn<QString>("partNhs");
-        QTest::newRow("England") << 1 << u"<null>"_qs;
-        QTest::newRow("Wales") << 6 << u"X"_qs;
+        QTest::newRow("England") << region::England << u"<null>"_qs;
+        QTest::newRow("Wales") << region::Wales << u"X"_qs;
     }
 
     void choosingAPatientOpensTheirFormAndClosingRunsTheAgeChecks()

@@ -1,5 +1,6 @@
 #include "ChargesFixture.h"
 #include "claims/ChargesRemission.h"
+#include "practice/Regions.h"
 #include "support/FakePlatform.h"
 #include "support/TestRegistry.h"
 
@@ -7,6 +8,7 @@
 
 using namespace kest;
 using namespace kest::claims;
+namespace region = kest::practice::region;
 using test::money;
 
 namespace {
@@ -57,7 +59,12 @@ class RemissionTest : public QObject {
     ClaimForm storedForm(int id) { return *loadClaimFormById(f->db(), id); }
 
 private slots:
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        if (f)
+            f->services->prompter.verifyAllAnswersUsed();
+        f.reset();
+    }
 
     void eachEntryGivesItsCode_data()
     {
@@ -97,34 +104,34 @@ private slots:
         const QDate adult(1985, 6, 1);
         const QDate accepted(2026, 5, 1);
         const QDate sixtyFiveYearsOfDays = accepted.addDays(-23725);
-        QTest::newRow("nothing ticked") << QStringList{} << false << 1 << "F" << adult << accepted << 0;
+        QTest::newRow("nothing ticked") << QStringList{} << false << region::England << "F" << adult << accepted << 0;
         QTest::newRow("income support and pension credit, evidence")
-            << QStringList{"IncomeSupport", "PensionCredit"} << true << 1 << "F" << adult << accepted << 34;
+            << QStringList{"IncomeSupport", "PensionCredit"} << true << region::England << "F" << adult << accepted << 34;
         QTest::newRow("later entry wins whatever the ticking order")
-            << QStringList{"universalcredit", "Aged 18FT Education"} << false << 1 << "F" << adult << accepted << 39;
-        QTest::newRow("a tick is X, nothing else") << QStringList{"IncomeSupport=Y"} << false << 1 << "F" << adult
+            << QStringList{"universalcredit", "Aged 18FT Education"} << false << region::England << "F" << adult << accepted << 39;
+        QTest::newRow("a tick is X, nothing else") << QStringList{"IncomeSupport=Y"} << false << region::England << "F" << adult
                                                    << accepted << 0;
         QTest::newRow("partial remission amount counts as ticked")
-            << QStringList{"Partial remission AG3=25"} << true << 1 << "F" << adult << accepted << 16;
+            << QStringList{"Partial remission AG3=25"} << true << region::England << "F" << adult << accepted << 16;
         QTest::newRow("region 2, woman aged 65 years of days")
-            << QStringList{"IncomeSupport"} << false << 2 << "F" << sixtyFiveYearsOfDays << accepted << 75;
+            << QStringList{"IncomeSupport"} << false << region::AgeRemission << "F" << sixtyFiveYearsOfDays << accepted << 75;
         QTest::newRow("region 2, a day short")
-            << QStringList{"IncomeSupport"} << false << 2 << "F" << sixtyFiveYearsOfDays.addDays(1) << accepted << 17;
-        QTest::newRow("region 2, man") << QStringList{} << false << 2 << "M" << QDate(1950, 1, 1) << accepted << 76;
-        QTest::newRow("region 2, woman, evidence") << QStringList{} << true << 2 << "F" << QDate(1950, 1, 1)
+            << QStringList{"IncomeSupport"} << false << region::AgeRemission << "F" << sixtyFiveYearsOfDays.addDays(1) << accepted << 17;
+        QTest::newRow("region 2, man") << QStringList{} << false << region::AgeRemission << "M" << QDate(1950, 1, 1) << accepted << 76;
+        QTest::newRow("region 2, woman, evidence") << QStringList{} << true << region::AgeRemission << "F" << QDate(1950, 1, 1)
                                                    << accepted << 71;
-        QTest::newRow("region 2, man, evidence") << QStringList{} << true << 2 << "M" << QDate(1950, 1, 1)
+        QTest::newRow("region 2, man, evidence") << QStringList{} << true << region::AgeRemission << "M" << QDate(1950, 1, 1)
                                                  << accepted << 72;
         QTest::newRow("region 2, age on today without acceptance")
-            << QStringList{} << false << 2 << "F" << Today.addDays(-23725) << QDate() << 75;
-        QTest::newRow("region 1, same age") << QStringList{} << false << 1 << "F" << QDate(1950, 1, 1) << accepted << 0;
+            << QStringList{} << false << region::AgeRemission << "F" << Today.addDays(-23725) << QDate() << 75;
+        QTest::newRow("region 1, same age") << QStringList{} << false << region::England << "F" << QDate(1950, 1, 1) << accepted << 0;
         QTest::newRow("region 6, Part NHS over income support")
-            << QStringList{"IncomeSupport", "Part NHS"} << false << 6 << "F" << adult << accepted << 36;
-        QTest::newRow("region 6, Part NHS, evidence") << QStringList{"Part NHS"} << true << 6 << "F" << adult
+            << QStringList{"IncomeSupport", "Part NHS"} << false << region::Wales << "F" << adult << accepted << 36;
+        QTest::newRow("region 6, Part NHS, evidence") << QStringList{"Part NHS"} << true << region::Wales << "F" << adult
                                                       << accepted << 37;
-        QTest::newRow("region 1, Part NHS") << QStringList{"Part NHS"} << false << 1 << "F" << adult << accepted << 0;
+        QTest::newRow("region 1, Part NHS") << QStringList{"Part NHS"} << false << region::England << "F" << adult << accepted << 0;
         QTest::newRow("under 18 last of all") << QStringList{"Part NHS", "Patient under18", "IncomeSupport"} << true
-                                              << 6 << "F" << QDate(2010, 1, 1) << accepted << 28;
+                                              << region::Wales << "F" << QDate(2010, 1, 1) << accepted << 28;
     }
 
     void remissionCases()

@@ -143,6 +143,14 @@ private slots:
         QVERIFY(!db::columnExists(db(), QStringLiteral("No Such Table"), QStringLiteral("id")));
     }
 
+    void aColumnCheckThatFailsIsLogged()
+    {
+        test::TestServices services(db());
+        QVERIFY(!db::columnExists(db(), QStringLiteral("No Such Table"), QStringLiteral("id")));
+        const QString log = services.logText();
+        QVERIFY2(log.contains(QStringLiteral("column No Such Table.id taken as missing")), qPrintable(log));
+    }
+
     void identifiersAreQuotedOrRefused()
     {
         QCOMPARE(db::quoteIdentifier(QStringLiteral("Employee Data")), QStringLiteral("`Employee Data`"));

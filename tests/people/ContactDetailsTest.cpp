@@ -31,6 +31,7 @@ class ContactDetailsTest : public QObject {
 private slots:
     void initTestCase() { m_fixture = std::make_unique<test::PeopleFixture>(); }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
     void init()
     {
         f().clear();

@@ -2,6 +2,7 @@
 #include "people/ui/ContactsWindow.h"
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
+#include "support/WindowLookup.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,7 +20,7 @@ class ContactsWindowTest : public QObject {
     test::PeopleFixture &f() { return *m_fixture; }
     test::ScriptedPrompter &prompter() { return f().services.prompter; }
 
-    template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QString::fromLatin1(name)); }
+    template <typename T> T *child(const char *name) { return test::child<T>(m_window.get(), QString::fromLatin1(name)); }
     void open(int patientId)
     {
         m_window = std::make_unique<people::ContactsWindow>(f().services.services, patientId);
@@ -62,7 +63,11 @@ private slots:
         prompter().clear();
         f().db().exec(u"DELETE FROM tblContacts2");
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        prompter().verifyAllAnswersUsed();
+        m_window.reset();
+    }
 
     void showsThePatientsRecord()
     {

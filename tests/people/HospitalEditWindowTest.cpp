@@ -2,6 +2,7 @@
 #include "people/ui/HospitalEditWindow.h"
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
+#include "support/WindowLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace kest;
+using kest::test::child;
 
 class HospitalEditWindowTest : public QObject {
     Q_OBJECT
@@ -25,18 +27,18 @@ private slots:
         f().set(120, QStringLiteral("Mobile No"), QStringLiteral("07700 900123"));
     }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
 
     void showsThePatientAndSavesTheRecall()
     {
         people::HospitalEditWindow window(f().services.services, 120);
         window.show();
-        auto child = [&window](const char *name) { return window.findChild<QWidget *>(QString::fromLatin1(name)); };
-        QCOMPARE(qobject_cast<QLabel *>(child("DateOfBirth"))->text(), QStringLiteral("02/01/1970"));
-        QCOMPARE(qobject_cast<QLabel *>(child("EMail"))->text(), QStringLiteral("sean@example.org"));
-        QCOMPARE(qobject_cast<QLabel *>(child("Mobile"))->text(), QStringLiteral("07700 900123"));
-        qobject_cast<QLineEdit *>(child("RecallFrequency"))->setText(QStringLiteral("6"));
-        qobject_cast<QLineEdit *>(child("LastVisit"))->setText(QStringLiteral("01/11/2026"));
-        qobject_cast<QPushButton *>(child("Save"))->click();
+        QCOMPARE(child<QLabel>(&window, "DateOfBirth")->text(), QStringLiteral("02/01/1970"));
+        QCOMPARE(child<QLabel>(&window, "EMail")->text(), QStringLiteral("sean@example.org"));
+        QCOMPARE(child<QLabel>(&window, "Mobile")->text(), QStringLiteral("07700 900123"));
+        child<QLineEdit>(&window, "RecallFrequency")->setText(QStringLiteral("6"));
+        child<QLineEdit>(&window, "LastVisit")->setText(QStringLiteral("01/11/2026"));
+        child<QPushButton>(&window, "Save")->click();
         QCOMPARE(f().services.prompter.texts(), QStringList{"Patient details now Saved"});
         const people::ContactDetails saved = people::contactDetailsOf(f().db(), 120);
         QCOMPARE(saved.recallFrequency, std::optional<int>(6));

@@ -2,6 +2,7 @@
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kest;
@@ -65,6 +66,7 @@ private slots:
         f().add({5, QStringLiteral("Receptionist"), QStringLiteral("Smith"), QStringLiteral("Dawn")});
     }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
 
     void pagesJoinIntoTheWholeListInNameOrder()
     {
@@ -129,6 +131,18 @@ private slots:
         QCOMPARE(model.filter(), filter.simplified());
         model.setFilter({});
         QCOMPARE(model.rowCount(), PatientListModel::PageSize);
+    }
+
+    void aPageThatCannotBeReadEndsTheListAndIsLogged()
+    {
+        db().exec(u"RENAME TABLE `Employee Data` TO `Employee Data Away`");
+        const auto putBack = qScopeGuard([this] { db().exec(u"RENAME TABLE `Employee Data Away` TO `Employee Data`"); });
+        PatientListModel model(db(), PatientListModel::Order::ByName);
+        fetchAll(model);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.canFetchMore({}));
+        const QString log = f().services.logText();
+        QVERIFY2(log.contains(QStringLiteral("patient list ends early")), qPrintable(log));
     }
 };
 

@@ -45,6 +45,7 @@ private slots:
         f().add(P{104, QStringLiteral("Patient"), QStringLiteral("O'Neil"), QStringLiteral("Aoife")});
     }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
 
     void typingNarrowsAndEnterChooses()
     {

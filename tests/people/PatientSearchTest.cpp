@@ -67,6 +67,7 @@ private slots:
     }
     void cleanupTestCase() { m_fixture.reset(); }
     void init() { f().services.prompter.clear(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
 
     void findsWhatWasTyped_data()
     {
@@ -252,6 +253,7 @@ private slots:
         addPeople(1000, 1000);
     }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
 
     void pagesJoinIntoEverythingFound() { checkSearches(); }
 

@@ -1,12 +1,14 @@
 #include "people/ui/PreviousAddressWindow.h"
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
+#include "support/WindowLookup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using namespace kest;
+using kest::test::child;
 
 class PreviousAddressWindowTest : public QObject {
     Q_OBJECT
@@ -19,15 +21,15 @@ class PreviousAddressWindowTest : public QObject {
         window->show();
         return window;
     }
-    template <typename T> static T *child(QWidget *window, const char *name)
+    static QString box(QWidget *window, const char *name)
     {
-        return window->findChild<T *>(QString::fromLatin1(name));
+        return child<QLineEdit>(window, QString::fromLatin1(name))->text();
     }
-    static QString box(QWidget *window, const char *name) { return child<QLineEdit>(window, name)->text(); }
 
 private slots:
     void initTestCase() { m_fixture = std::make_unique<test::PeopleFixture>(); }
     void cleanupTestCase() { m_fixture.reset(); }
+    void cleanup() { f().services.prompter.verifyAllAnswersUsed(); }
     void init()
     {
         f().clear();

@@ -2,6 +2,7 @@
 #include "people/ui/PreviousDentistWindow.h"
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
+#include "support/WindowLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ class PreviousDentistWindowTest : public QObject {
     int m_darcy = 0;
     int m_evans = 0;
 
-    template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QString::fromLatin1(name)); }
+    template <typename T> T *child(const char *name) { return test::child<T>(m_window.get(), QString::fromLatin1(name)); }
     void open()
     {
         m_window = std::make_unique<people::PreviousDentistWindow>(f().services.services, 120);
@@ -49,7 +50,11 @@ private slots:
         m_darcy = addDentist(QStringLiteral("D'Arcy"), QStringLiteral("Dr K D'Arcy, Minster Dental"),
                              QStringLiteral("01904 2"));
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        f().services.prompter.verifyAllAnswersUsed();
+        m_window.reset();
+    }
 
     void choosingADentistShowsAndLinksIt()
     {

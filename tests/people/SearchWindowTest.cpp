@@ -3,6 +3,7 @@
 #include "people/ui/SearchWindow.h"
 #include "support/TestRegistry.h"
 #include "PeopleFixture.h"
+#include "support/WindowLookup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,7 +22,7 @@ class SearchWindowTest : public QObject {
     std::unique_ptr<people::SearchWindow> m_window;
     test::PeopleFixture &f() { return *m_fixture; }
 
-    template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QString::fromLatin1(name)); }
+    template <typename T> T *child(const char *name) { return test::child<T>(m_window.get(), QString::fromLatin1(name)); }
     QTableView *results() { return child<QTableView>("Results"); }
 
     void search(const char *option, const QString &text)
@@ -52,7 +53,11 @@ private slots:
         m_window = std::make_unique<people::SearchWindow>(f().services.services);
         m_window->show();
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        f().services.prompter.verifyAllAnswersUsed();
+        m_window.reset();
+    }
 
     void showsItsCaptionAndHint()
     {

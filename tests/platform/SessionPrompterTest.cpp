@@ -61,6 +61,7 @@ private slots:
         prompter.inform(QStringLiteral("Saved."), {}, platform::PromptIcon::Information);
         QCOMPARE(user.shown().size(), size_t(4));
         QVERIFY(!prompter.sessionEnded());
+        user.verifyAllAnswersUsed();
     }
 
     void afterTheSessionEndsNothingIsShownAndEscAnswers()

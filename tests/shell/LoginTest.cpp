@@ -39,7 +39,7 @@ private slots:
     void init() { m_env = std::make_unique<TestServices>(db()); }
     void cleanup()
     {
-        QVERIFY2(m_env->prompter.allAnswersUsed(), "an answer was scripted for a question never asked");
+        m_env->prompter.verifyAllAnswersUsed();
         db().exec(u"DELETE FROM tblLogManager");
         db().exec(u"DELETE FROM ImptDays");
     }
@@ -51,15 +51,16 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("matches");
         QTest::addColumn<int>("level");
-        QTest::newRow("right") << 5 << "reception" << "reception" << true << 3;
-        QTest::newRow("name in another case") << 5 << "Reception" << "reception" << true << 3;
+        QTest::newRow("right") << 5 << "reception" << "reception" << true << practice::access::Reception;
+        QTest::newRow("name in another case") << 5 << "Reception" << "reception" << true << practice::access::Reception;
         QTest::newRow("wrong password") << 5 << "reception" << "Reception" << false << 0;
         QTest::newRow("unknown name") << 0 << "nobody" << "reception" << false << 0;
         QTest::newRow("typed name not trimmed") << 5 << " reception" << "reception" << false << 0;
         QTest::newRow("typed password not trimmed") << 5 << "reception" << " reception" << false << 0;
         QTest::newRow("stored side trimmed, empty level") << 6 << "manager" << "Pryce" << true << 0;
-        QTest::newRow("level is the account's, not the chosen name's") << 5 << "dentist" << "dentist" << true << 5;
-        QTest::newRow("administrator") << 0 << "administrator" << "admin" << true << 9;
+        QTest::newRow("level is the account's, not the chosen name's")
+            << 5 << "dentist" << "dentist" << true << practice::access::Dentist;
+        QTest::newRow("administrator") << 0 << "administrator" << "admin" << true << practice::access::Administrator;
     }
     void logIn()
     {
@@ -234,9 +235,9 @@ private slots:
         QCOMPARE(m_env->prompter.texts(), QStringList{QStringLiteral("Reminder \n\nToday\nComing up\n")});
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Reminder"));
         QCOMPARE(db().scalar(u"SELECT CONCAT(Name, '|', Module, '|', AccessLevel) FROM tblLogManager WHERE Payroll_ID = 5"),
-                 std::optional<QString>(QStringLiteral("Dawn  O'Sullivan|Main Menu|3")));
+                 std::optional<QString>(QStringLiteral("Dawn  O'Sullivan|Main Menu|%1").arg(practice::access::Reception)));
         QCOMPARE(db().scalar(u"SELECT CONCAT(Name, '|', AccessLevel) FROM tblLogManager WHERE Payroll_ID = -1"),
-                 std::optional<QString>(QStringLiteral("SURGERY-1|5")));
+                 std::optional<QString>(QStringLiteral("SURGERY-1|%1").arg(practice::access::Workstation)));
         QVERIFY(practice::globalItemExists(db(), QStringLiteral("receiptBasic")));
         QVERIFY(practice::globalItemExists(db(), QStringLiteral("ClinicalNotesRTF")));
         QVERIFY(shell::userAlreadyLoggedOn(db(), 5));
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT Message FROM tblLogManager WHERE Payroll_ID = 2"),
                  shown ? std::nullopt : std::optional<QString>(message));
         QCOMPARE(db().scalar(u"SELECT CONCAT(Name, '|', Module, '|', AccessLevel) FROM tblLogManager WHERE Payroll_ID = 2"),
-                 std::optional<QString>(QStringLiteral("Helen  Ashworth|Claims|5")));
+                 std::optional<QString>(QStringLiteral("Helen  Ashworth|Claims|%1").arg(practice::access::Workstation)));
     }
 
     void workstationRowsAreTidied()
@@ -284,7 +285,7 @@ private slots:
         QCOMPARE(shell::getEmployeeName(db(), 2), QStringLiteral("Helen  Ashworth"));
         QCOMPARE(shell::getEmployeeName(db(), 0), QStringLiteral("Administrator"));
         QCOMPARE(shell::getEmployeeName(db(), 99999), QStringLiteral("-1"));
-        QCOMPARE(practice::getAccessLevel(m_env->workstation), 5);
+        QCOMPARE(practice::getAccessLevel(m_env->workstation), practice::access::Workstation);
         QCOMPARE(shell::getLogonId(db(), m_env->workstation), 0);
         const auto staff = shell::staffList(db());
         QVERIFY(std::any_of(staff.begin(), staff.end(), [](const shell::StaffMember &m) {

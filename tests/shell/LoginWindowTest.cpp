@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
+#include "support/WindowLookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,14 +23,7 @@ class LoginWindowTest : public QObject {
     std::unique_ptr<TestServices> m_env;
     std::unique_ptr<shell::LoginWindow> m_window;
 
-    template <typename T>
-    T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
+    template <typename T> T *child(const char *name) { return test::child<T>(m_window.get(), QString::fromLatin1(name)); }
     void type(const char *box, const QString &text)
     {
         child<QLineEdit>(box)->clear();
@@ -50,12 +44,13 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestServices>(m_test->db());
-        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("dentist"), 5);
+        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("dentist"), practice::access::Dentist);
         m_window = std::make_unique<shell::LoginWindow>(m_env->services);
         m_window->show();
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_window.reset();
         m_test->db().exec(u"DELETE FROM tblLogManager");
     }
@@ -88,7 +83,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("LogIn"), Qt::LeftButton);
         QCOMPARE(loggedIn.size(), 1);
         QCOMPARE(m_env->session.userPayrollId, 5);
-        QCOMPARE(practice::getAccessLevel(m_env->workstation), 3);
+        QCOMPARE(practice::getAccessLevel(m_env->workstation), practice::access::Reception);
         QVERIFY(child<QLineEdit>("Password")->text().isEmpty());
     }
 

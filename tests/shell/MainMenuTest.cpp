@@ -1,4 +1,5 @@
 #include "db/Schema.h"
+#include "practice/AccessLevel.h"
 #include "shell/MainMenu.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
@@ -10,6 +11,7 @@ using namespace kest;
 using kest::test::TestDatabase;
 using kest::test::TestServices;
 using Kind = shell::MenuAction::Kind;
+using shell::MenuCommand;
 
 Q_DECLARE_METATYPE(Kind)
 
@@ -25,11 +27,12 @@ class MainMenuTest : public QObject {
         m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QString::fromLatin1(name), level);
     }
     // A page of its own for one item.
-    void addItem(int command, const QString &argument, int level = 0, const QString &text = QStringLiteral("Item"))
+    void addItem(MenuCommand command, const QString &argument, int level = practice::access::Everyone,
+                 const QString &text = QStringLiteral("Item"))
     {
         db().exec(u"INSERT INTO tblSwitchboardItems (SwitchboardID, ItemNumber, ItemText, Command, Argument, AccessLevel) "
                   u"VALUES (50, 1, ?, ?, ?, ?)",
-                  {text, command, argument, level});
+                  {text, int(command), argument, level});
     }
 
 private slots:
@@ -42,6 +45,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_menu->close();
         m_menu.reset();
         m_env.reset();
@@ -52,7 +56,7 @@ private slots:
     {
         QCOMPARE(int(m_menu->pageItems(shell::FirstMenuPage).size()), 10);
         QCOMPARE(m_menu->heading(3), QStringLiteral("Patients"));
-        addItem(4, QStringLiteral("frmSearch"));
+        addItem(MenuCommand::OpenModule, QStringLiteral("frmSearch"));
         const auto other = m_test->connectAgain();
         QCOMPARE(other->scalarInteger(u"SELECT COUNT(*) FROM tblSwitchboardItems"), qint64(0));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM tblSwitchboardItemsFull WHERE SwitchboardID = 50"), qint64(0));
@@ -64,14 +68,14 @@ private slots:
     void everyPageOfTheMenuLeadsBackAndEveryWindowIsKnown()
     {
         for (const shell::MenuItem &entry : m_menu->pageItems(shell::FirstMenuPage)) {
-            if (entry.command != 1)
+            if (MenuCommand(entry.command) != MenuCommand::GoToPage)
                 continue;
             const int page = entry.argument.toInt();
             QVERIFY2(!m_menu->heading(page).isEmpty(), qPrintable(entry.text));
             bool back = false;
             for (const shell::MenuItem &item : m_menu->pageItems(page)) {
-                back = back || (item.command == 1 && item.argument == QLatin1String("2"));
-                if (item.command == 4 && item.argument != QLatin1String("frmCharts"))
+                back = back || (MenuCommand(item.command) == MenuCommand::GoToPage && item.argument == QLatin1String("2"));
+                if (MenuCommand(item.command) == MenuCommand::OpenModule && item.argument != QLatin1String("frmCharts"))
                     QVERIFY2(shell::MainMenu::isOwnWindow(item.argument), qPrintable(item.argument));
             }
             QVERIFY2(back, qPrintable(entry.text));
@@ -82,8 +86,8 @@ private slots:
     {
         QTest::addColumn<int>("userLevel");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("level 3 on a level 4 button") << 3 << false;
-        QTest::newRow("level 4") << 4 << true;
+        QTest::newRow("reception on a clinical button") << practice::access::Reception << false;
+        QTest::newRow("clinical") << practice::access::ClinicalStaff << true;
     }
     void accessLevelGatesButtons()
     {
@@ -103,7 +107,7 @@ private slots:
 
     void externalProgramGetsItsDefaultPathWrittenAndItsParameter()
     {
-        addItem(2, QStringLiteral("frmAppointReminder"));
+        addItem(MenuCommand::OpenWithDefaultPath, QStringLiteral("frmAppointReminder"));
         QVERIFY(!m_env->workstation.hasItem(QStringLiteral("frmAppointReminder")));
         QCOMPARE(m_menu->press(50, 1).kind, Kind::Nothing);
         const QString path = QDir(m_env->workstation.root()).filePath(QStringLiteral("Recall"));
@@ -152,32 +156,32 @@ private slots:
 
     void commands_data()
     {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<MenuCommand>("command");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("5") << 5 << "" << Kind::Nothing << "Command not available.";
-        QTest::newRow("10") << 10 << "Back at two" << Kind::Nothing << "Back at two";
-        QTest::newRow("unknown") << 12 << "" << Kind::Nothing << "Unknown option.";
-        QTest::newRow("own window") << 4 << "frmContacts" << Kind::OpenWindow << "";
-        QTest::newRow("recall analysis") << 4 << "frmCharts" << Kind::Nothing << "See Recall Analysis";
-        QTest::newRow("initial recall") << 7 << "PCCInitial" << Kind::Nothing << "Please use DBTools program to reset Recalls";
-        QTest::newRow("exit") << 7 << "MyClose" << Kind::ExitRoutine << "";
-        QTest::newRow("claim form exit") << 8 << "FP17B.CloseMainSys" << Kind::ExitRoutine << "";
-        QTest::newRow("private course") << 7 << "Private.OpenPriHdr" << Kind::OpenWindow << "";
+        QTest::newRow("not available") << MenuCommand::NotAvailable << "" << Kind::Nothing << "Command not available.";
+        QTest::newRow("message") << MenuCommand::ShowMessage << "Back at two" << Kind::Nothing << "Back at two";
+        QTest::newRow("unknown") << MenuCommand(12) << "" << Kind::Nothing << "Unknown option.";
+        QTest::newRow("own window") << MenuCommand::OpenModule << "frmContacts" << Kind::OpenWindow << "";
+        QTest::newRow("recall analysis") << MenuCommand::OpenModule << "frmCharts" << Kind::Nothing << "See Recall Analysis";
+        QTest::newRow("initial recall") << MenuCommand::RunRoutine << "PCCInitial" << Kind::Nothing << "Please use DBTools program to reset Recalls";
+        QTest::newRow("exit") << MenuCommand::RunRoutine << "MyClose" << Kind::ExitRoutine << "";
+        QTest::newRow("claim form exit") << MenuCommand::RunRoutineToo << "FP17B.CloseMainSys" << Kind::ExitRoutine << "";
+        QTest::newRow("private course") << MenuCommand::RunRoutine << "Private.OpenPriHdr" << Kind::OpenWindow << "";
     }
     void commands()
     {
-        QFETCH(int, command);
+        QFETCH(MenuCommand, command);
         QFETCH(QString, argument);
         QFETCH(Kind, kind);
         QFETCH(QString, message);
-        addItem(command, argument, 0, QStringLiteral("Notice"));
+        addItem(command, argument, practice::access::Everyone, QStringLiteral("Notice"));
         m_env->session.currentPatient = 123;
         const shell::MenuAction action = m_menu->press(50, 1);
         QCOMPARE(action.kind, kind);
         QCOMPARE(m_env->prompter.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-        if (command == 10)
+        if (command == MenuCommand::ShowMessage)
             QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Notice"));
         if (kind == Kind::OpenWindow)
             QCOMPARE(action.request.patient, 123);
@@ -185,8 +189,8 @@ private slots:
 
     void leavingAndAMissingRowEndTheProgram()
     {
-        logInAs("reception", 3);
-        addItem(6, {});
+        logInAs("reception", practice::access::Reception);
+        addItem(MenuCommand::LogOut, {});
         QCOMPARE(m_menu->press(50, 1).kind, Kind::EndProgram);
         QVERIFY(!m_env->workstation.hasItem(QStringLiteral("UserName")));
         QCOMPARE(m_menu->press(50, 9).kind, Kind::EndProgram);
@@ -196,7 +200,7 @@ private slots:
 
     void programRoutinesUseTheirDefaults()
     {
-        addItem(7, QStringLiteral("Tools"));
+        addItem(MenuCommand::RunRoutine, QStringLiteral("Tools"));
         m_menu->press(50, 1);
         QCOMPARE(m_env->desktop.started.size(), size_t(1));
         QCOMPARE(m_env->desktop.started[0].program, QDir(m_env->workstation.root()).filePath(QStringLiteral("PIM")));

@@ -84,6 +84,7 @@ class OnlineCheckHttpTest : public QObject {
 private slots:
     void initTestCase() { m_test = std::make_unique<TestDatabase>(); }
     void init() { m_env = std::make_unique<TestServices>(m_test->db()); }
+    void cleanup() { m_env->prompter.verifyAllAnswersUsed(); }
 
     void replies_data()
     {

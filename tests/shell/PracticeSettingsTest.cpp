@@ -28,6 +28,18 @@ private slots:
         QCOMPARE(practice::getGlobalText(db(), QStringLiteral("nulls")), QString());
     }
 
+    void aReadThatFailsGivesTheDefaultAndIsLogged()
+    {
+        test::TestServices services(db());
+        db().exec(u"DROP TABLE tblGlobalSysConfig");
+        QCOMPARE(practice::getGlobalNumber(db(), QStringLiteral("FeeMonth")), qint64(0));
+        QCOMPARE(practice::getGlobalText(db(), QStringLiteral("Practice")), QString());
+        const QString log = services.logText();
+        QVERIFY2(log.contains(QStringLiteral("practice item FeeMonth read as empty")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("practice item Practice read as empty")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("tblGlobalSysConfig"), Qt::CaseInsensitive), qPrintable(log));
+    }
+
     void listsComeInNumberOrder()
     {
         db().exec(u"DELETE FROM tblGlobalSysConfig WHERE Item = 'tiprevis'");

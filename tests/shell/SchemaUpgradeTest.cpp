@@ -38,6 +38,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_env.reset();
         m_test.reset();
     }

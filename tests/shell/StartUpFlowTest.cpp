@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 using namespace kest;
+using kest::test::child;
 using kest::test::TestDatabase;
 using kest::test::TestServices;
 
@@ -77,8 +79,8 @@ class StartUpFlowTest : public QObject {
     {
         shell::LoginWindow *login = m_flow->loginWindow();
         QVERIFY(login && login->isVisible());
-        login->findChild<QLineEdit *>(QStringLiteral("LoginName"))->setText(QStringLiteral("ADMINISTRATOR"));
-        login->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("admin"));
+        child<QLineEdit>(login, QStringLiteral("LoginName"))->setText(QStringLiteral("ADMINISTRATOR"));
+        child<QLineEdit>(login, QStringLiteral("Password"))->setText(QStringLiteral("admin"));
         login->logIn();
         QVERIFY(m_flow->mainMenu() && m_flow->mainMenu()->isVisible());
     }
@@ -107,7 +109,7 @@ private slots:
     void cleanup()
     {
         m_flow.reset();
-        QVERIFY2(m_env->prompter.allAnswersUsed(), "an answer was scripted for a question never asked");
+        m_env->prompter.verifyAllAnswersUsed();
         m_env.reset();
         db().exec(u"DELETE FROM tblLogManager");
     }
@@ -266,7 +268,7 @@ private slots:
         QCOMPARE(loginShown.size(), 0);
         QCOMPARE(ws().getLocalNumber(QStringLiteral("TermsAgreed"), -1), qint64(0));
 
-        QTest::mouseClick(agreement->findChild<QPushButton *>(QStringLiteral("Accept")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(agreement, QStringLiteral("Accept")), Qt::LeftButton);
         QCOMPARE(loginShown.size(), 1);
         QVERIFY(!agreement->isVisible());
         QVERIFY(m_flow->loginWindow()->isVisible());

@@ -38,7 +38,7 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(m_env->prompter.allAnswersUsed(), "an answer was scripted for a question never asked");
+        m_env->prompter.verifyAllAnswersUsed();
         m_startUp.reset();
         m_env.reset();
     }

@@ -1,9 +1,11 @@
 #include "db/DbError.h"
 #include "db/TempTables.h"
+#include "practice/AccessLevel.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/SwitchboardWindow.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
+#include "support/WindowLookup.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 using namespace kest;
+using kest::test::child;
 using kest::test::TestDatabase;
 using kest::test::TestServices;
 
@@ -22,9 +25,9 @@ class SwitchboardWindowTest : public QObject {
     std::vector<practice::ModuleRequest> m_opened;
     std::unique_ptr<shell::SwitchboardWindow> m_window;
 
-    QPushButton *button(int n) { return m_window->findChild<QPushButton *>(QStringLiteral("Option%1").arg(n)); }
-    QLabel *caption(int n) { return m_window->findChild<QLabel *>(QStringLiteral("OptionLabel%1").arg(n)); }
-    QString heading() { return m_window->findChild<QLabel *>(QStringLiteral("Heading"))->text(); }
+    QPushButton *button(int n) { return child<QPushButton>(m_window.get(), QStringLiteral("Option%1").arg(n)); }
+    QLabel *caption(int n) { return child<QLabel>(m_window.get(), QStringLiteral("OptionLabel%1").arg(n)); }
+    QString heading() { return child<QLabel>(m_window.get(), QStringLiteral("Heading"))->text(); }
 
 private slots:
     void initTestCase()
@@ -38,7 +41,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestServices>(m_test->db());
-        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), 3);
+        m_env->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), practice::access::Reception);
         m_env->session.userPayrollId = 5;
         m_opened.clear();
         m_window = std::make_unique<shell::SwitchboardWindow>(m_env->services, m_modules);
@@ -46,6 +49,7 @@ private slots:
     }
     void cleanup()
     {
+        m_env->prompter.verifyAllAnswersUsed();
         m_window.reset();
         m_test->db().exec(u"DELETE FROM tblLogManager");
     }
@@ -54,7 +58,7 @@ private slots:
     {
         QCOMPARE(m_window->objectName(), QStringLiteral("KESTfrmSwitchboard"));
         QCOMPARE(heading(), QStringLiteral("Main Menu"));
-        QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Version 5.60"));
+        QCOMPARE(child<QLabel>(m_window.get(), QStringLiteral("Version"))->text(), QStringLiteral("Version 5.60"));
         for (int n = 1; n <= 10; ++n)
             QVERIFY(button(n)->isVisible());
         QCOMPARE(caption(1)->text(), QStringLiteral("Patients"));

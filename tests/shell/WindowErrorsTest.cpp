@@ -31,7 +31,11 @@ class WindowErrorsTest : public QObject {
 private slots:
     void initTestCase() { m_test = std::make_unique<TestDatabase>(TestDatabase::Content::Empty); }
     void init() { m_env = std::make_unique<TestServices>(m_test->db()); }
-    void cleanup() { static_cast<shell::GuardedApplication *>(qApp)->setReporter({}); }
+    void cleanup()
+    {
+        m_env->prompter.verifyAllAnswersUsed();
+        static_cast<shell::GuardedApplication *>(qApp)->setReporter({});
+    }
 
     void whateverIsThrownIsToldAndLogged_data()
     {

@@ -58,6 +58,14 @@ std::optional<QString> ScriptedPrompter::askPassword(const QString &prompt, cons
     return answer.mid(1);
 }
 
+void ScriptedPrompter::verifyAllAnswersUsed(std::source_location where)
+{
+    const QStringList unused(m_answers.begin(), m_answers.end());
+    const QByteArray message = "answers scripted but never asked for: " + unused.join(QStringLiteral(", ")).toUtf8();
+    QTest::qVerify(unused.isEmpty(), "allAnswersUsed()", message.constData(), where.file_name(), int(where.line()));
+    m_answers.clear();
+}
+
 QStringList ScriptedPrompter::texts() const
 {
     QStringList all;

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <source_location>
 #include <vector>
 
 namespace kest::test {
@@ -39,6 +40,10 @@ public:
     const std::vector<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     bool allAnswersUsed() const { return m_answers.empty(); }
+    // Every test class's clean-up calls this: it fails the running test when an
+    // answer scripted for it was never asked for, and drops such answers so
+    // that they cannot answer the next test's questions.
+    void verifyAllAnswersUsed(std::source_location where = std::source_location::current());
     void clear() { m_shown.clear(); m_answers.clear(); }
 
 private:

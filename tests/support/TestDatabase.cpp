@@ -82,6 +82,7 @@ TestServices::TestServices(db::Database &database)
       log(folder.filePath(QStringLiteral("diagnostic.log"))),
       services{database, workstation, prompter, clock, desktop, http, system, log, session}
 {
+    database.setDiagnosticLog(log);
 }
 
 QString TestServices::logText() const

@@ -35,7 +35,8 @@ private:
 };
 
 // Services over a test database with fakes for the user and the outside
-// world, and a workstation settings file in a temporary folder.
+// world, and a workstation settings file and diagnostic log (the
+// connection's too) in a temporary folder.
 struct TestServices {
     explicit TestServices(db::Database &database);
 

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 
 #include <QTest>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,13 @@ int runRegisteredTests(int argc, char **argv)
         if (!only.isEmpty() && only != entry.name)
             continue;
         std::unique_ptr<QObject> object(entry.make());
-        failures += QTest::qExec(object.get(), argc, argv);
+        try {
+            failures += QTest::qExec(object.get(), argc, argv);
+        } catch (const std::exception &error) {
+            // QtTest has reported the failure; the other classes still run.
+            qWarning("%s stopped: %s", entry.name, error.what());
+            ++failures;
+        }
     }
     db::shutdownEmbeddedServer();
     return failures == 0 ? 0 : 1;

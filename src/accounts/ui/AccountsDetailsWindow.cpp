@@ -31,7 +31,6 @@ namespace {
 
 const QString Title = QStringLiteral("Patient's Accounts Details");
 const QString Where = QStringLiteral("patient's account");
-constexpr int AdjustmentAccessLevel = 7;
 const QString OwnProgramFlag = QStringLiteral("AccountsDetailsFlg");
 const QString OwnProgram = QStringLiteral("AccountsDetails");
 
@@ -217,7 +216,7 @@ void AccountsDetailsWindow::adjustPosting(int row)
 {
     if (row < 0 || row >= int(m_postings.size()))
         return;
-    if (practice::getAccessLevel(m_services.workstation) < AdjustmentAccessLevel) {
+    if (practice::getAccessLevel(m_services.workstation) < practice::access::PracticeManagement) {
         m_services.prompter.inform(QStringLiteral("Access Denied. Permission level not high enough - please contact "
                                                   "your System Administrator"),
                                    Title, platform::PromptIcon::Warning);

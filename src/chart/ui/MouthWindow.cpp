@@ -2,6 +2,7 @@
 
 #include "chart/ChartOpening.h"
 #include "chart/ChartReset.h"
+#include "chart/Materials.h"
 #include "chart/Perio.h"
 #include "chart/TreatmentItems.h"
 #include "chart/ui/ApprovalChartingWindow.h"
@@ -199,9 +200,9 @@ QWidget *MouthWindow::buildTopBar()
     connect(m_child, &QCheckBox::toggled, this, &MouthWindow::setChildChart);
     m_material = new QComboBox(bar);
     m_material->setObjectName(QStringLiteral("Material"));
-    m_material->addItem(QStringLiteral("Amalgam"), 1);
-    m_material->addItem(QStringLiteral("Composite"), 2);
-    m_material->addItem(QStringLiteral("Glass ionomer"), 3);
+    m_material->addItem(QStringLiteral("Amalgam"), material::Amalgam);
+    m_material->addItem(QStringLiteral("Composite"), material::Composite);
+    m_material->addItem(QStringLiteral("Glass ionomer"), material::GlassIonomer);
     connect(m_material, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_state.material = m_material->itemData(index).toInt();
         refreshPaletteTips();
@@ -470,7 +471,7 @@ void MouthWindow::refreshPaletteTips()
     guard([&] {
         const std::map<int, QString> instructions = chartInstructions(m_services.db);
         for (auto &[graphic, button] : m_palette) {
-            const TreatmentIndex index{graphic, markKindOf(graphic) == MarkKind::Filling ? m_state.material : 1};
+            const TreatmentIndex index{graphic, markKindOf(graphic) == MarkKind::Filling ? m_state.material : material::Sole};
             const auto found = instructions.find(index.value());
             const QString text = found != instructions.end() && !found->second.isEmpty()
                 ? found->second

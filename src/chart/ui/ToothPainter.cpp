@@ -1,5 +1,7 @@
 #include "chart/ui/ToothPainter.h"
 
+#include "chart/Materials.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -256,7 +258,7 @@ private:
             return;
         case MarkKind::Crown:
         case MarkKind::ExistingCrown:
-            crown(c, mark.material == 6 ? Qt::DashLine : Qt::SolidLine);
+            crown(c, mark.material == material::TemporaryCrown ? Qt::DashLine : Qt::SolidLine);
             return;
         case MarkKind::BridgeRetainer:
             crown(c, Qt::SolidLine);
@@ -347,9 +349,9 @@ private:
             pen = cosmetic(c, 1.6, Qt::DotLine);
         } else if (mark.kind == MarkKind::Inlay) {
             pen = cosmetic(c.darker(170), 2.2);
-        } else if (mark.material == 2) {
+        } else if (mark.material == material::Composite) {
             brush = QBrush(withAlpha(c, 110));  // composite: a lighter fill
-        } else if (mark.material == 3) {
+        } else if (mark.material == material::GlassIonomer) {
             brush = QBrush(withAlpha(c, 60));   // glass ionomer: lighter still, dotted
         }
         const Occlusal o = occlusalOf(m_tooth.position);
@@ -359,7 +361,7 @@ private:
                 if (mark.surfaces.testFlag(s)) {
                     m_p.setBrush(brush);
                     m_p.drawPolygon(surfacePolygon(s, o));
-                    if (mark.material == 3 && mark.kind == MarkKind::Filling) {
+                    if (mark.material == material::GlassIonomer && mark.kind == MarkKind::Filling) {
                         m_p.setBrush(QBrush(c, Qt::Dense5Pattern));
                         m_p.drawPolygon(surfacePolygon(s, o));
                     }

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/ui/WindowConventions.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -42,7 +43,6 @@ const QString Heading =
 const QString CurrentCourse = QStringLiteral("CurrentTmntHdrIndex");
 const QString PartialRemission = QStringLiteral("Partial remission AG3");
 const QString RemissionCode = QStringLiteral("RemissionCode");
-constexpr int ObservationsRegion = 4;
 // The amount a partial remission entry holds: up to 9999.99, within its column.
 constexpr int PartialAmountLength = 7;
 
@@ -404,7 +404,7 @@ QWidget *ClaimFormWindow::buttonRow()
     layout->addWidget(button(QStringLiteral("&Estimate"), QStringLiteral("Estimate"), &ClaimFormWindow::openEstimate));
     m_observations = button(QStringLiteral("O&bservations"), QStringLiteral("Observations"),
                             &ClaimFormWindow::openObservations);
-    m_observations->setEnabled(m_services.session.region == ObservationsRegion);
+    m_observations->setEnabled(m_services.session.region == practice::region::NorthernIreland);
     layout->addWidget(m_observations);
     layout->addStretch();
     m_status = new QLabel(row);
