@@ -211,7 +211,7 @@ bool deleteCourseDate(const practice::Services &services, int course, CourseDate
         services.prompter.inform(QStringLiteral("No Date present"));
         return false;
     }
-    if (!services.prompter.askYesNo(QStringLiteral("Are you sure you wish to delete Date")))
+    if (!services.prompter.askBeforeRemoving(QStringLiteral("Are you sure you wish to delete Date")))
         return false;
     setCourseDate(services.db, course, kind, QDate());
     return true;

@@ -167,6 +167,7 @@ private slots:
         QVERIFY(deleteCourseDate(services(), course(), CourseDateKind::Referral));
         QCOMPARE(courseDate(f->db(), course(), CourseDateKind::Referral), QDate());
         QCOMPARE(prompter().texts(), QStringList(2, QStringLiteral("Are you sure you wish to delete Date")));
+        QCOMPARE(prompter().shown().back().kind, test::ScriptedPrompter::Kind::BeforeRemoving); // Enter answers No
         QCOMPARE(courseDate(f->db(), f->childCourse, CourseDateKind::Referral), QDate());
     }
 

@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -69,7 +68,6 @@ AccountsDetailsWindow::AccountsDetailsWindow(practice::Services &services, const
     platform::closeOnEscape(this);
     setObjectName(QStringLiteral("frmAccountsDetails"));
     setWindowTitle(Title);
-    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 
     m_pick = new people::PatientPickList(services.db, people::PatientListModel::Order::ByName, this);
     m_pick->setObjectName(QStringLiteral("Patient"));

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,7 +46,6 @@ PrePaidWindow::PrePaidWindow(practice::Services &services, int patient, QWidget 
     platform::closeOnEscape(this);
     setObjectName(QStringLiteral("frmPrePaid"));
     setWindowTitle(PrePayTitle);
-    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     m_pick->setObjectName(QStringLiteral("Patient"));
     connect(m_pick, &people::PatientPickList::patientChosen, this, &PrePaidWindow::showPatient);
     m_courses->setObjectName(QStringLiteral("Courses"));

@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -49,7 +48,6 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
     platform::closeOnEscape(this);
     setObjectName(QStringLiteral("Private_Details"));
     setWindowTitle(Title);
-    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     practice::tryAction(services, Where, [&] {
         openPrivateScreen(services.db);
         m_practitioners = claims::practitioners(services.db);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -90,7 +89,6 @@ SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *p
     platform::closeOnEscape(this);
     setObjectName(QStringLiteral("frmSundry"));
     setWindowTitle(SundryTitle);
-    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
     m_pick->setObjectName(QStringLiteral("Patient"));
     connect(m_pick, &people::PatientPickList::patientChosen, this, &SundryWindow::showPatient);
     m_course->setObjectName(QStringLiteral("Course"));
