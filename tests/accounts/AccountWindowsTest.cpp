@@ -10,7 +10,6 @@
 #include "practice/ui/ModuleRegistry.h"
 #include "practice/AccessLevel.h"
 #include "support/TestRegistry.h"
-#include "claims/WindowLookup.h"
 #include "support/WindowChecks.h"
 #include "support/WindowLookup.h"
 

@@ -1,5 +1,4 @@
 #include "ClaimsFixture.h"
-#include "WindowLookup.h"
 #include "chart/ui/MouthWindow.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
