@@ -1,11 +1,41 @@
 #pragma once
 
 #include "ChargesFixture.h"
+#include "claims/CourseAccount.h"
 #include "claims/Courses.h"
 
 #include <QDateTime>
 
 namespace kest::test {
+
+// An account that keeps its postings in memory.
+struct RecordingAccount final : claims::CourseAccount {
+    std::vector<claims::CoursePosting> postings;
+    Money sundries;
+
+    claims::AccountSides posted(int patient, int course, claims::CourseMoneyKind kind) override
+    {
+        claims::AccountSides sum;
+        for (const claims::CoursePosting &p : postings)
+            if (p.patient == patient && p.course == course && p.kind == kind) {
+                sum.patient += p.amount.patient;
+                sum.dentist += p.amount.dentist;
+            }
+        return sum;
+    }
+    Money courseSundries(int) override { return sundries; }
+    claims::AccountSides balance(int patient) override
+    {
+        claims::AccountSides sum;
+        for (const claims::CoursePosting &p : postings)
+            if (p.patient == patient) {
+                sum.patient += p.amount.patient;
+                sum.dentist += p.amount.dentist;
+            }
+        return sum;
+    }
+    void post(const claims::CoursePosting &posting) override { postings.push_back(posting); }
+};
 
 // Patient 100 (born 17/05/1980) with a completed claim form that passes every
 // check, and a course holding an examination and oral health advice on both
@@ -28,6 +58,8 @@ struct ProcessFixture : ChargesFixture {
         addItem(QStringLiteral("0101"), 1, money("1"), money("26.80"));
         addItem(QStringLiteral("9173"));
         services->session.region = 1;
+        // The course's fee year, so that processing prices from it without a word.
+        db().exec(u"CREATE TABLE FeeScales2026 LIKE FeeScales");
     }
 
     claims::ClaimForm form() { return *claims::loadClaimFormById(db(), formId); }
