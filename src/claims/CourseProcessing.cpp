@@ -96,6 +96,23 @@ std::optional<Decisions> askUser(const practice::Services &services, const Claim
     return decisions;
 }
 
+// The course's money priced from the working fee scale the connection holds now.
+CourseMoney moneyOfCourse(const practice::Services &services, CourseAccount &account, const ClaimForm &form,
+                          int course)
+{
+    const CourseCharges charges =
+        workOutCourseCharges(services, course, bandedChargingForForm(services, form), 0, CapWarnings::Quiet);
+    const CourseTotals &totals = charges.totals;
+    CourseMoney money;
+    money.nhsDentistFee = totals.nhsDentistFee;
+    money.nhsPatientCharge = totals.nhsPatientCharge;
+    money.privateDentistFee = totals.privateDentistFee;
+    money.privatePatientCharge = totals.privatePatientCharge;
+    money.sundries = account.courseSundries(course);
+    money.balance = account.balance(form.patientNo());
+    return money;
+}
+
 // The item text of the account's NHS line: the dentist's contract when it names one.
 QString nhsItemText(db::Database &db, int dentist)
 {
@@ -181,7 +198,7 @@ std::optional<qint64> writeProcessing(const practice::Services &services, Course
         db.exec(QStringLiteral("UPDATE `Treatment Header` SET `Processed` = -1 WHERE `id` = ?"), {course});
     saveClaimForm(db, form);
 
-    const CourseMoney money = courseMoney(services, account, form, course);
+    const CourseMoney money = moneyOfCourse(services, account, form, course);
     form.setMoney(QStringLiteral("Patient Charges"), absolute(money.nhsPatientCharge));
     form.setMoney(QStringLiteral("Dentist Fees"), absolute(money.nhsDentistFee));
     postCourseMoney(services, account, form, course, money, choices.carePlan);
@@ -221,17 +238,8 @@ void zeroUnpricedItems(db::Database &db, int course)
 CourseMoney courseMoney(const practice::Services &services, CourseAccount &account, const ClaimForm &form,
                         int course)
 {
-    const CourseCharges charges =
-        workOutCourseCharges(services, course, bandedChargingForForm(services, form), 0, CapWarnings::Quiet);
-    const CourseTotals &totals = charges.totals;
-    CourseMoney money;
-    money.nhsDentistFee = totals.nhsDentistFee;
-    money.nhsPatientCharge = totals.nhsPatientCharge;
-    money.privateDentistFee = totals.privateDentistFee;
-    money.privatePatientCharge = totals.privatePatientCharge;
-    money.sundries = account.courseSundries(course);
-    money.balance = account.balance(form.patientNo());
-    return money;
+    chart::loadCourseFeeScale(services, course);
+    return moneyOfCourse(services, account, form, course);
 }
 
 ProcessOutcome processCourse(const practice::Services &services, CourseAccount &account, ClaimForm &form,

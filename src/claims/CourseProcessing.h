@@ -41,8 +41,8 @@ struct CourseMoney {
     Money patientTotal() const { return subTotalPatient() + sundries; }
 };
 
-// The course's money after the exemption and cap rules, with the course's
-// working fee scale built. Quiet: shows nothing.
+// The course's money after the exemption and cap rules, priced from the
+// course's working fee scale (built here). Shows nothing.
 CourseMoney courseMoney(const practice::Services &services, CourseAccount &account, const ClaimForm &form,
                         int course);
 
