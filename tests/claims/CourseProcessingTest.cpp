@@ -1,10 +1,14 @@
 #include "ProcessFixture.h"
 #include "claims/ClaimRecords.h"
 #include "claims/CourseProcessing.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
 #include "support/FakePlatform.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <functional>
+#include <thread>
 
 using namespace kest;
 using namespace kest::claims;
@@ -75,6 +79,58 @@ class CourseProcessingTest : public QObject {
             << QStringLiteral("processed %1").arg(isCourseProcessed(db(), f->course))
             << QStringLiteral("postings %1").arg(account.postings.size());
         return all;
+    }
+
+    // A second workstation (its own connection, prompter and account) does
+    // `before` in a transaction it holds; this one then processes the form's
+    // course on a thread of its own until it waits for a lock; the second
+    // does `meanwhile` and commits.
+    using SecondWorkstation = std::function<void(test::TestServices &)>;
+    ProcessOutcome processWhileHeld(int formId, int course, const SecondWorkstation &before,
+                                    const SecondWorkstation &meanwhile)
+    {
+        const std::unique_ptr<db::Database> secondDb = f->database->connectAgain();
+        test::TestServices second(*secondDb);
+        second.session.region = 1;
+        db::Transaction transaction(*secondDb);
+        before(second);
+        prompter().answerYes();
+        ProcessOutcome outcome;
+        QString failure;
+        std::thread first([&] {
+            db::DatabaseThread thread;
+            try {
+                ClaimForm form = *loadClaimFormById(db(), formId);
+                outcome = processCourse(f->services->services, account, form, course, {});
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        });
+        // The server refreshes its list of transactions only when it has not been read for a while.
+        bool waited = false;
+        for (int i = 0; i < 100 && !waited; ++i) {
+            QTest::qWait(200);
+            waited = secondDb->scalarInteger(u"SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                             u"WHERE trx_state = 'LOCK WAIT'") > 0;
+        }
+        meanwhile(second);
+        transaction.commit();
+        first.join();
+        [&] {
+            QVERIFY(waited);
+            QCOMPARE(failure, QString());
+        }();
+        return outcome;
+    }
+
+    // Processes patient 100's course on the second workstation: it takes number 500.
+    SecondWorkstation processOn(test::RecordingAccount &secondAccount)
+    {
+        return [this, &secondAccount](test::TestServices &second) {
+            second.prompter.answerYes();
+            ClaimForm form = *loadClaimFormById(second.services.db, f->formId);
+            QCOMPARE(processCourse(second.services, secondAccount, form, f->course, {}).claimNo, qint64(500));
+        };
     }
 
     qint64 processOnce()
@@ -278,6 +334,63 @@ private slots:
         QVERIFY(!process().processed);
         QCOMPARE(seen(), QStringList{u"|HC Number missing. Form cannot be processed without it"_qs});
         QCOMPARE(everything(), before);
+    }
+
+    void aCourseProcessedOnAnotherWorkstationMeanwhileIsLeftAlone()
+    {
+        test::RecordingAccount secondAccount;
+        const auto holdCourse = [this](test::TestServices &second) {
+            second.services.db.query(u"SELECT `id` FROM `Treatment Header` WHERE `id` = ? FOR UPDATE", {f->course});
+        };
+        const ProcessOutcome outcome = processWhileHeld(f->formId, f->course, holdCourse, processOn(secondAccount));
+        QVERIFY(!outcome.processed);
+        QCOMPARE(seen().last(), u"Process Form|This course has just been processed on another workstation. "
+                                u"Nothing has been written; please look at the course again."_qs);
+        QCOMPARE(claimRows(), QStringList{claimRow(500, 0, Waiting)});
+        QCOMPARE(readClaimCounter(db()), qint64(501));
+        QCOMPARE(secondAccount.postings.size(), size_t(1));
+        QVERIFY(account.postings.empty());
+    }
+
+    void twoWorkstationsNeverShareAClaimNumber()
+    {
+        const auto [otherForm, otherCourse] = f->addProcessableCourse(101);
+        test::RecordingAccount secondAccount;
+        // The second workstation takes number 500 and holds the counter until this one waits for it.
+        const ProcessOutcome outcome =
+            processWhileHeld(otherForm, otherCourse, processOn(secondAccount), [](test::TestServices &) {});
+        QCOMPARE(outcome.claimNo, qint64(501));
+        QCOMPARE(db().scalarInteger(u"SELECT COUNT(DISTINCT `Claim id`) FROM `Claim Header`"), qint64(2));
+        QCOMPARE(readClaimCounter(db()), qint64(502));
+    }
+
+    // A statement failing at any point of the writing undoes all of it.
+    void aFailureHalfWayLeavesEveryTableAsItWas_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("before the posting, after the number")
+            << "ALTER TABLE `FP17B Header` DROP COLUMN `Dentist Fees`";
+        QTest::newRow("at the claim, after the posting") << "ALTER TABLE `Claim Header` DROP COLUMN `nino`";
+        QTest::newRow("at the last statement") << "ALTER TABLE `Claim Header` DROP COLUMN `sqind`";
+    }
+    void aFailureHalfWayLeavesEveryTableAsItWas()
+    {
+        QFETCH(QString, breakage);
+        processOnce(); // a claim to send again, under its number
+        db().exec(breakage);
+        const QStringList before = everything();
+        const QString surname = f->stored("PSurname");
+        ClaimForm form = f->form();
+        form.setText(u"PSurname"_qs, u"O'Neil"_qs);
+        prompter().answerYes().answerNo();
+        ProcessChoices choices;
+        choices.queryIndicator = 2;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, processCourse(f->services->services, account, form, f->course, choices));
+        QCOMPARE(everything(), before);
+        QCOMPARE(db().transactionDepth(), 0);
+        QCOMPARE(form.number(u"ClaimNo"_qs), qint64(500)); // the form as it was, but for its cleaned name
+        QCOMPARE(form.text(u"PSurname"_qs), u"ONeil"_qs);
+        QCOMPARE(f->stored("PSurname"), surname);
     }
 
     void unpricedNhsItemsCountAsFree()

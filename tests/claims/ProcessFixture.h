@@ -5,6 +5,8 @@
 #include "claims/Courses.h"
 
 #include <QDateTime>
+#include <tuple>
+#include <utility>
 
 namespace kest::test {
 
@@ -47,19 +49,25 @@ struct ProcessFixture : ChargesFixture {
 
     ProcessFixture()
     {
-        addPatient(Patient, QStringLiteral("Patel"));
-        claims::ClaimForm form = openForm(Patient);
-        formId = form.id();
-        course = claims::startNewCourse(db(), form, QDateTime(QDate(2026, 11, 2), QTime(9, 0)));
+        std::tie(formId, course) = addProcessableCourse(Patient);
+        services->session.region = 1;
+        // The course's fee year, so that processing prices from it without a word.
+        db().exec(u"CREATE TABLE FeeScales2026 LIKE FeeScales");
+    }
+
+    // A patient with a form and a course that pass every check: the form's id and the course.
+    std::pair<int, int> addProcessableCourse(int patient)
+    {
+        addPatient(patient, QStringLiteral("Patel"));
+        claims::ClaimForm form = openForm(patient);
+        const int newCourse = claims::startNewCourse(db(), form, QDateTime(QDate(2026, 11, 2), QTime(9, 0)));
         form.setDate(QStringLiteral("Acceptance Date"), QDate(2026, 11, 2));
         form.setDate(QStringLiteral("Examination Date"), QDate(2026, 11, 2));
         form.setDate(QStringLiteral("Completion Date"), QDate(2026, 12, 1));
         claims::saveClaimForm(db(), form);
-        addItem(QStringLiteral("0101"), 1, money("1"), money("26.80"));
-        addItem(QStringLiteral("9173"));
-        services->session.region = 1;
-        // The course's fee year, so that processing prices from it without a word.
-        db().exec(u"CREATE TABLE FeeScales2026 LIKE FeeScales");
+        addItemTo(newCourse, form.id(), QStringLiteral("0101"), 1, money("1"), money("26.80"));
+        addItemTo(newCourse, form.id(), QStringLiteral("9173"));
+        return {form.id(), newCourse};
     }
 
     claims::ClaimForm form() { return *claims::loadClaimFormById(db(), formId); }
@@ -67,6 +75,13 @@ struct ProcessFixture : ChargesFixture {
     // An item of the course on both tables (or only on `table`, "Treatment" or "TreatmentNew").
     void addItem(const QString &code, int quantity = 1, Money dentistFee = {}, Money patientCharge = {},
                  const QString &type = QStringLiteral("0"), const QString &table = {}, int teeth = 0)
+    {
+        addItemTo(course, formId, code, quantity, dentistFee, patientCharge, type, table, teeth);
+    }
+
+    void addItemTo(int toCourse, int toForm, const QString &code, int quantity = 1, Money dentistFee = {},
+                   Money patientCharge = {}, const QString &type = QStringLiteral("0"), const QString &table = {},
+                   int teeth = 0)
     {
         for (const char *name : {"Treatment", "TreatmentNew"}) {
             if (!table.isEmpty() && table != QLatin1String(name))
@@ -76,7 +91,7 @@ struct ProcessFixture : ChargesFixture {
                                      "`Full Patient Charges`, Status, DateCreated) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                      "?, 2, ?)")
                           .arg(db::quoteIdentifier(QLatin1String(name))),
-                      {course, formId, code, type, quantity, teeth, dentistFee, patientCharge, dentistFee,
+                      {toCourse, toForm, code, type, quantity, teeth, dentistFee, patientCharge, dentistFee,
                        patientCharge, QDate(2026, 11, 2)});
         }
     }
