@@ -1,10 +1,15 @@
 #include "RegisterWindows.h"
 
+#include "chart/ChartCourse.h"
 #include "chart/ui/ApprovalChartingWindow.h"
 #include "chart/ui/MouthWindow.h"
+#include "claims/ClinicalDataDerivation.h"
 #include "claims/Courses.h"
+#include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
+#include "claims/ui/ClinicalDataWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
+#include "claims/ui/ManualFeeEntryWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "people/ui/SearchWindow.h"
 #include "practice/Services.h"
@@ -23,6 +28,27 @@ void showWindow(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+}
+
+// The course a course window opens on: the one being worked on when it is the
+// patient's, else the patient's newest; 0 (the user told) when there is none.
+int courseToShow(Services &services, const ModuleRequest &request)
+{
+    const int patient = request.patient ? request.patient : services.session.currentPatient;
+    const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
+    if (course == 0)
+        chart::tellNoRecord(services.prompter);
+    return course;
+}
+
+// A window of one course that the user finishes before going on.
+template <typename Window>
+void openCourseDialog(Services &services, QWidget *parent, const ModuleRequest &request)
+{
+    if (const int course = courseToShow(services, request)) {
+        Window window(services, course, parent);
+        window.exec();
+    }
 }
 
 } // namespace
@@ -52,14 +78,16 @@ void registerWindows(practice::ModuleRegistry &modules)
         showWindow(new claims::DeletedClaimsWindow(services, parent));
     });
     modules.add(QStringLiteral("frmMouth"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-        const int patient = request.patient ? request.patient : services.session.currentPatient;
-        const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
-        if (course == 0) {
-            chart::tellNoRecord(services.prompter);
+        const int course = courseToShow(services, request);
+        if (course == 0)
             return;
-        }
-        showWindow(new chart::MouthWindow(services, modules, course, parent));
+        auto *chart = new chart::MouthWindow(services, modules, course, parent);
+        chart->setSaveStep([&services](int saved) { claims::deriveClinicalData(services, saved); });
+        showWindow(chart);
     });
+    modules.add(QStringLiteral("FP17B_Details"), openCourseDialog<claims::ClaimDetailsWindow>);
+    modules.add(QStringLiteral("frmPTClinicalData"), openCourseDialog<claims::ClinicalDataWindow>);
+    modules.add(QStringLiteral("Manual_Fee_Entry"), openCourseDialog<claims::ManualFeeEntryWindow>);
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();

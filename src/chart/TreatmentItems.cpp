@@ -81,11 +81,6 @@ QString codeForBand(const QString &code, const QString &band)
     return code;
 }
 
-bool isNonToothCategory(const QString &category)
-{
-    return category.size() == 1 && category.at(0) >= QLatin1Char('A') && category.at(0) <= QLatin1Char('D');
-}
-
 bool isCodeOnlyCategory(const QString &category)
 {
     if (category.size() != 1)
@@ -487,6 +482,11 @@ void applyTeethCountRules(db::Database &db, int course)
 
 } // namespace
 
+bool isNonToothCategory(const QString &category)
+{
+    return category.size() == 1 && category.at(0) >= QLatin1Char('A') && category.at(0) <= QLatin1Char('D');
+}
+
 QString itemStatusLetter(bool chartRowCompleted)
 {
     return chartRowCompleted ? QStringLiteral("X") : QStringLiteral("P");
@@ -533,7 +533,8 @@ AddResult addItemByCode(const practice::Services &services, const CodeEntry &ent
                         + QStringLiteral(" Requires Prior Approval. Remember to flag RPA when processing form"));
     int quantity = entry.quantity;
     if (isCodeOnlyCategory(fee->catCode) && !code.startsWith(QLatin1Char('9'))) {
-        prompter.inform(QStringLiteral("No Quantity required"), QStringLiteral("Code Only"));
+        if (entry.quantityTyped)
+            prompter.inform(QStringLiteral("No Quantity required"), QStringLiteral("Code Only"));
         quantity = 1;
     }
     const TypedItem item{entry, facts, fees, code, tooth, quantity,

@@ -48,6 +48,7 @@ struct CodeEntry {
     int quantity = 1;
     bool freeItem = false;
     QString band;        // the band chosen on the form, "01".."03": the stand-in for 9164
+    bool quantityTyped = true; // false for a tick box, where "No Quantity required" has nothing to answer
 };
 
 enum class AddResult {
@@ -55,6 +56,9 @@ enum class AddResult {
     CodeNotFound,        // told "Treatment Code not found. ..."; nothing stored
     RefusedInRecall      // the user answered No to the recall-period question; nothing stored
 };
+
+// Categories A to D take no tooth.
+bool isNonToothCategory(const QString &category);
 
 // Adds a typed code to the course, telling the user what the code asks:
 //  1. 9164 becomes the representative code of the band: 01 -> 0201, 02 -> 1021, 03 -> 2712;
@@ -66,7 +70,7 @@ enum class AddResult {
 //     withinRecallPeriod);
 //  5. a code needing prior approval reminds the user to flag it;
 //  6. code-only categories (C, A, E to J) not beginning with "9" take quantity 1
-//     ("No Quantity required");
+//     ("No Quantity required", when a quantity was typed);
 //  7. the course's row of the code (on TreatmentNew: of the code and tooth) is
 //     found or added, adding to its quantity and teeth;
 //  8. the rows are priced (ItemPricing.h): TreatmentNew by its quantity,

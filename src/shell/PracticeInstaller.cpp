@@ -1,5 +1,6 @@
 #include "shell/PracticeInstaller.h"
 
+#include "claims/ClinicalDataDerivation.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "shell/DemoPractice.h"
@@ -7,6 +8,7 @@
 #include "practice/WorkstationSettings.h"
 #include "shell/SchemaMigrations.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,6 +41,7 @@ bool loadDemoPractice(db::Database &db)
         if (!setsUpThePractice(file))
             applyBuiltInFileOnce(db, file);
     addDemoFeeYears(db);
+    claims::deriveClinicalDataOfEveryCourse(db, QDate::currentDate());
     return true;
 }
 

@@ -48,7 +48,8 @@ private slots:
                     QCOMPARE(items[i].quantity, lines[i].quantity);
                     QCOMPARE(items[i].teethCount, lines[i].teethCount);
                     QCOMPARE(items[i].patientCharges.toSqlText(), lines[i].patientCharges.toSqlText());
-                    QCOMPARE(items[i].tooth, lines[i].teeth.value(0));
+                    // A per-position data item (a BPE sextant) keeps its position in `Tooth` on both tables.
+                    QCOMPARE(items[i].tooth, lines[i].teeth.isEmpty() ? lines[i].tooth : lines[i].teeth.value(0));
                     const ItemPrice price = priceItem(db(), CodeFees::read(db(), lines[i].code), lines[i].quantity, freeItems);
                     QCOMPARE(lines[i].dentistFee.toSqlText(), price.dentistFee.toSqlText());
                     QCOMPARE(lines[i].patientCharges.toSqlText(), price.patientCharges.toSqlText());

@@ -396,6 +396,20 @@ private slots:
         QCOMPARE(unitCharge(), charged);
     }
 
+    void savingRunsWhatTheProgramAddsToASave()
+    {
+        int derivedFor = 0;
+        m_window->setSaveStep([&](int course) { derivedFor = course; });
+        m_window->save();
+        QCOMPARE(derivedFor, m_course);
+        QCOMPARE(m_env->prompter.texts(), QStringList{"Record saved successfully"});
+
+        m_env->prompter.clear();
+        m_window->setSaveStep([](int) { throw std::runtime_error("the derivation failed"); });
+        m_window->save();
+        QVERIFY(!m_env->prompter.texts().contains(QStringLiteral("Record saved successfully")));
+    }
+
     void leavingOffersPatientNotes()
     {
         m_env->prompter.answerNo();

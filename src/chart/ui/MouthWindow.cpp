@@ -747,6 +747,8 @@ void MouthWindow::save()
             saveLabels(m_services.db, m_state.course.id, m_state.course.labels);
             saveBpe(m_services.db, m_state.course, m_bpeScores);
             tidyCourse(m_services.db, m_state.course.id);
+            if (m_saveStep)
+                m_saveStep(m_state.course.id);
         }))
         m_services.prompter.inform(QStringLiteral("Record saved successfully"), QStringLiteral("Save record"));
 }

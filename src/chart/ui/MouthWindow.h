@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 
 class QCheckBox;
@@ -34,6 +35,11 @@ class MouthWindow : public QWidget {
     Q_OBJECT
 public:
     MouthWindow(practice::Services &services, const practice::ModuleRegistry &modules, int course, QWidget *parent = nullptr);
+
+    // What saving the chart does besides, for a subsystem above the chart (the
+    // claims derive the course's clinical data set); it runs inside the save.
+    using SaveStep = std::function<void(int course)>;
+    void setSaveStep(SaveStep step) { m_saveStep = std::move(step); }
 
     const ChartState &state() const { return m_state; }
     QuadrantChart *quadrantChart(Quadrant quadrant) const { return m_quadrants[size_t(quadrant)]; }
@@ -86,6 +92,7 @@ private:
     bool guard(const std::function<void()> &work);
 
     practice::Services &m_services;
+    SaveStep m_saveStep;
     const practice::ModuleRegistry &m_modules;
     ChartState m_state;
     std::vector<ChartRow> m_history;

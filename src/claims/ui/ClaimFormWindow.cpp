@@ -666,8 +666,18 @@ void ClaimFormWindow::openTreatment()
         markTreatmentDetailsShown(m_services.db, m_form);
         marked = true;
     });
-    if (marked)
-        openCourseScreen(QStringLiteral("FP17B_Details"));
+    if (!marked)
+        return;
+    openCourseScreen(QStringLiteral("FP17B_Details"));
+    // The details may have stepped to another course of the form.
+    if (const int shown = m_services.session.currentCourse; shown != m_course) {
+        std::optional<Course> course;
+        practice::guarded(m_services, QStringLiteral("claim form"), [&] { course = findCourse(m_services.db, shown); });
+        if (course && course->formId == m_form.id()) {
+            setCourse(shown);
+            showCourse();
+        }
+    }
 }
 
 void ClaimFormWindow::openMedicalHistory()
