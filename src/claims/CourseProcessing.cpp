@@ -4,6 +4,7 @@
 #include "claims/Charges.h"
 #include "claims/ClaimForm.h"
 #include "claims/ClaimRecords.h"
+#include "claims/ClinicalDataDerivation.h"
 #include "claims/Courses.h"
 #include "claims/ProcessChecks.h"
 #include "db/Database.h"
@@ -251,6 +252,7 @@ ProcessOutcome processCourse(const practice::Services &services, CourseAccount &
         services.prompter.inform(QStringLiteral("HC Number missing. Form cannot be processed without it"));
         return {};
     }
+    updateClinicalData(services, course);
     zeroUnpricedItems(db, course);
     chart::loadCourseFeeScale(services, course);
     if (nhs && !processCheck(services, form, course, {choices.paymentOnly, choices.priorApprovalFlagged}))

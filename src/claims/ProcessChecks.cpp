@@ -4,6 +4,7 @@
 #include "chart/TreatmentItems.h"
 #include "claims/AgeChecks.h"
 #include "claims/ClaimForm.h"
+#include "claims/ClinicalDataCodes.h"
 #include "claims/Practitioners.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -78,9 +79,11 @@ bool hasCode(const Items &items, QStringView code)
     return std::any_of(items.begin(), items.end(), [&](const TreatmentItem &i) { return i.code.trimmed() == code; });
 }
 
+// Clinical data items count a tooth of their own, but are not treatment.
 bool carriesTreatment(const TreatmentItem &item)
 {
-    return item.teethCount != 0 || !item.dentistFee.isZero() || !item.patientCharges.isZero();
+    return !isClinicalDataCode(item.code.trimmed())
+        && (item.teethCount != 0 || !item.dentistFee.isZero() || !item.patientCharges.isZero());
 }
 
 int textLength(const ClaimForm &form, const QString &column)

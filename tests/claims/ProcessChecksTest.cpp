@@ -311,9 +311,12 @@ private slots:
         form.setTicked(u"Referral Treatment"_qs, true);
         QVERIFY(check(form));
 
+        // A clinical data item counts a tooth but is not treatment.
         f->removeItems(u"0101"_qs);
+        f->addItem(u"9307"_qs, 2, {}, {}, u"0"_qs, {}, 1);
         prompter().clear();
         QVERIFY(!check(form));
+        f->removeItems(u"9307"_qs);
         QCOMPARE(seen(prompter()), QStringList{box(u"No Treatment found, form will not be processed"_qs)});
         f->addItem(u"0101"_qs, 1, money("1"), money("26.80"));
     }
