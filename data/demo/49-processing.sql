@@ -1,0 +1,30 @@
+-- Courses ready for the course screen's Process: the NHS patients numbered
+-- 150 to 159 (but those whose title the claim cannot carry) finished their
+-- open course yesterday, every item done. And the practice's query
+-- indicators for a claim.
+
+CREATE TEMPORARY TABLE demo_finished AS
+SELECT t.id AS course, f.id AS form, DATE_SUB(CURDATE(), INTERVAL 1 DAY) AS done_on
+FROM `FP17B Header` f INNER JOIN `Treatment Header` t ON t.id = f.CurrentTmntHdrIndex AND t.Processed = 0
+WHERE f.PatientNu BETWEEN 150 AND 159 AND CHAR_LENGTH(f.PTitle) <= 4;
+
+UPDATE `FP17B Header` f INNER JOIN demo_finished d ON d.form = f.id
+SET f.`Completion Date` = d.done_on, f.Completion = 'X';
+
+UPDATE TreatmentNew i INNER JOIN demo_finished d ON d.course = i.DummyIndex
+SET i.Status = 2, i.CompletionDate = d.done_on, i.Tooth = REPLACE(i.Tooth, 'P', 'X'),
+  i.CompletedTeethNotationCount = i.TeethNotationCount
+WHERE i.Status = 1;
+
+UPDATE Treatment i INNER JOIN demo_finished d ON d.course = i.DummyIndex
+SET i.Status = 2, i.CompletionDate = d.done_on, i.CompletedTeethNotationCount = i.TeethNotationCount,
+  i.UR6 = REPLACE(i.UR6, 'P', 'X'), i.UL6 = REPLACE(i.UL6, 'P', 'X'), i.LL6 = REPLACE(i.LL6, 'P', 'X'),
+  i.LR6 = REPLACE(i.LR6, 'P', 'X')
+WHERE i.Status = 1;
+
+DROP TEMPORARY TABLE demo_finished;
+
+INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue, Local) VALUES
+  ('sqind', 'Late claim', 1, 0),
+  ('sqind', 'Query about the patient charge', 2, 0),
+  ('sqind', 'Query about the treatment', 3, 0);
