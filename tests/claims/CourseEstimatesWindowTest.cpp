@@ -1,7 +1,9 @@
 #include "ProcessFixture.h"
 #include "WindowLookup.h"
 #include "claims/ClaimRecords.h"
+#include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/CourseEstimatesWindow.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "support/FakePlatform.h"
 #include "support/TestRegistry.h"
 
@@ -94,6 +96,27 @@ private slots:
         QCOMPARE(prompter().shown().front().title, u"Course Estimates"_qs);
         QCOMPARE(f->db().scalarInteger(u"SELECT COUNT(*) FROM `Claim Header`"), qint64(0));
         QVERIFY(child<QPushButton>(&window, "Process")->isEnabled());
+    }
+
+    // The claim form's Estimate opens the course screen; the form then shows what processing wrote.
+    void reachedFromTheClaimForm()
+    {
+        practice::ModuleRegistry modules;
+        int openedOn = 0;
+        modules.add(u"Course_Estimates"_qs, [&](practice::Services &services, QWidget *parent,
+                                                const practice::ModuleRequest &request) {
+            openedOn = request.patient;
+            CourseEstimatesWindow window(services, account, f->course, parent);
+            prompter().answerYes();
+            window.process();
+        });
+        ClaimFormWindow form(f->services->services, modules, f->form());
+        form.show();
+        QTest::mouseClick(child<QPushButton>(&form, "Estimate"), Qt::LeftButton);
+        QCOMPARE(openedOn, test::ProcessFixture::Patient);
+        QCOMPARE(form.form().number(u"ClaimNo"_qs), qint64(1));
+        QCOMPARE(form.form().number(u"submission"_qs), qint64(2));
+        QVERIFY(form.form().changedColumns().isEmpty());
     }
 
     void keepsTheWindowConventions()
