@@ -49,8 +49,7 @@ CourseState readState(db::Database &db, int course, int formId)
 
 // The user's answers, all taken before anything is written.
 struct Decisions {
-    bool keepClaimNo = false;     // re-send under the course's claim number
-    qint64 claimNo = 0;           // the number the claim goes under; 0: a new one
+    qint64 claimNo = 0;           // the existing number the claim goes under; 0: a new one
 };
 
 bool claimsAnything(const ProcessChoices &choices)
@@ -73,22 +72,23 @@ std::optional<Decisions> askUser(const practice::Services &services, const Claim
         : prompter.askYesNo(QStringLiteral("Are you sure you wish to process this claim?"), ProcessTitle);
     if (!proceed)
         return std::nullopt;
-    Decisions decisions;
+    bool keepClaimNo = false;
     if (state.claim.processed) {
         const platform::Answer answer = prompter.askYesNoCancel(
             QStringLiteral("Form already Processed. Do you wish to continue using exisiting claim no?"));
         if (answer == platform::Answer::Cancel)
             return std::nullopt;
-        decisions.keepClaimNo = answer == platform::Answer::Yes;
+        keepClaimNo = answer == platform::Answer::Yes;
     }
+    Decisions decisions;
     if (!claimsAnything(choices))
         return decisions;
-    decisions.claimNo = choices.reSendClaimNo != 0 ? choices.reSendClaimNo
-                      : decisions.keepClaimNo     ? state.claim.claimNo
-                                                  : 0;
+    decisions.claimNo = choices.reSendClaimNo != 0 ? choices.reSendClaimNo : keepClaimNo ? state.claim.claimNo : 0;
+    if (decisions.claimNo == 0)
+        return decisions;
     // A number typed to send under must not take another patient's claim away.
     const int owner = patientOfClaim(services.db, decisions.claimNo);
-    if (decisions.claimNo != 0 && owner != 0 && owner != form.patientNo()) {
+    if (owner != 0 && owner != form.patientNo()) {
         prompter.inform(QStringLiteral("Claim %1 belongs to another patient: the form has not been processed.")
                             .arg(claimNumberText(decisions.claimNo)),
                         ProcessTitle);
@@ -252,7 +252,9 @@ ProcessOutcome processCourse(const practice::Services &services, CourseAccount &
         services.prompter.inform(QStringLiteral("HC Number missing. Form cannot be processed without it"));
         return {};
     }
-    updateClinicalData(services, course);
+    // Only a claim carries a clinical data set.
+    if (nhs)
+        updateClinicalData(services, course);
     zeroUnpricedItems(db, course);
     chart::loadCourseFeeScale(services, course);
     if (nhs && !processCheck(services, form, course, {choices.paymentOnly, choices.priorApprovalFlagged}))
