@@ -10,7 +10,7 @@ BUILD=${KEST_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(g++ cmake ninja-build ccache lld pkg-config
           qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server libsodium-dev
-          xvfb xauth fonts-dejavu-core)
+          xvfb xauth fonts-dejavu-core poppler-utils)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -7,7 +7,7 @@
 #include "db/SqlScript.h"
 #include "practice/DataFolder.h"
 #include "shell/DemoPractice.h"
-#include "practice/Passwords.h"
+#include "shell/Login.h"
 #include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
 #include "practice/WorkstationSettings.h"
@@ -208,14 +208,14 @@ int userAddCommand(const QStringList &args, Io io)
         Workstation ws;
         auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
         const QString name = names.first().trimmed();
-        if (db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Person` WHERE Trim(`Name`) = ?"), {name}) > 0)
+        switch (shell::addAccount(*db, {name, password, level, employee})) {
+        case shell::AccountAdded::NameInUse:
             return fail(io, QStringLiteral("user add"), QStringLiteral("there is already an account named ") + name);
-        if (employee != 0
-            && db->scalarInteger(QStringLiteral("SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` = ?"), {employee}) == 0)
+        case shell::AccountAdded::NoSuchEmployee:
             return fail(io, QStringLiteral("user add"), QStringLiteral("no member of staff has payroll id %1").arg(employee));
-        db->exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
-                                "VALUES (?, ?, ?, ?, 0)"),
-                 {name, practice::storedPasswordHash(password), level, employee});
+        case shell::AccountAdded::Added:
+            break;
+        }
         io.out << "account " << name << " added with level " << level << "\n";
         return 0;
     } catch (const std::exception &e) {

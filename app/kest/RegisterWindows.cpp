@@ -1,5 +1,9 @@
 #include "RegisterWindows.h"
 
+#include "accounts/ui/AccountsDetailsWindow.h"
+#include "accounts/ui/PrePaidWindow.h"
+#include "accounts/ui/PrivateDetailsWindow.h"
+#include "accounts/ui/SundryWindow.h"
 #include "chart/ChartCourse.h"
 #include "chart/ui/ApprovalChartingWindow.h"
 #include "chart/ui/MouthWindow.h"
@@ -30,12 +34,17 @@ void showWindow(QWidget *window)
     window->show();
 }
 
+// The patient a window opens for: the one asked for, else the one being worked on.
+int patientOf(const Services &services, const ModuleRequest &request)
+{
+    return request.patient ? request.patient : services.session.currentPatient;
+}
+
 // The course a course window opens on: the one being worked on when it is the
 // patient's, else the patient's newest; 0 (the user told) when there is none.
 int courseToShow(Services &services, const ModuleRequest &request)
 {
-    const int patient = request.patient ? request.patient : services.session.currentPatient;
-    const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
+    const int course = claims::courseToOpen(services.db, services.session.currentCourse, patientOf(services, request));
     if (course == 0)
         chart::tellNoRecord(services.prompter);
     return course;
@@ -91,5 +100,18 @@ void registerWindows(practice::ModuleRegistry &modules)
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();
+    });
+    modules.add(QStringLiteral("frmAccountsDetails"),
+                [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+                    showWindow(new accounts::AccountsDetailsWindow(services, modules, patientOf(services, request), parent));
+                });
+    modules.add(QStringLiteral("frmPrePaid"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new accounts::PrePaidWindow(services, patientOf(services, request), parent));
+    });
+    modules.add(QStringLiteral("frmSundry"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new accounts::SundryWindow(services, patientOf(services, request), parent));
+    });
+    modules.add(QStringLiteral("Private"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+        showWindow(new accounts::PrivateDetailsWindow(services, modules, patientOf(services, request), parent));
     });
 }

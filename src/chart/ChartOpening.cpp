@@ -58,10 +58,7 @@ qint64 prepareChart(const practice::Services &services)
     const QDir root(services.workstation.root());
     for (const char *name : {"pgDB1.sql", "pgDB2.sql"})
         runPracticeScript(services, root.absoluteFilePath(QLatin1String(name)));
-    const QString item = QStringLiteral("additionalFillings");
-    if (!practice::globalItemExists(services.db, item))
-        services.db.exec(u"INSERT INTO tblGlobalSysConfig (Item, NumberValue, Local) VALUES (?, 0, 0)", {item});
-    return practice::getGlobalNumber(services.db, item);
+    return practice::ensureGlobalItem(services.db, QStringLiteral("additionalFillings"), {});
 }
 
 std::map<int, QString> chartInstructions(db::Database &db)

@@ -244,16 +244,11 @@ void loadRows(db::Database &db, const QString &table, const std::vector<db::Para
 // The newest fee year installed is the practice's fees version.
 QString recordFeesVersion(db::Database &db, int feeYear)
 {
-    const QString current = practice::getGlobalText(db, QStringLiteral("theFeesVersion")).trimmed();
+    const QString current = practice::getGlobalText(db, practice::FeesVersionItem).trimmed();
     bool numeric = false;
     const double installed = current.toDouble(&numeric);
     const QString version = numeric && installed > feeYear ? current : QString::number(feeYear);
-    db::Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM tblGlobalSysConfig WHERE Item = 'theFeesVersion'"));
-    db.exec(QStringLiteral("INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue, Local) "
-                           "VALUES ('theFeesVersion', ?, 1, 0)"),
-            {version});
-    transaction.commit();
+    practice::setFeesVersion(db, version);
     return version;
 }
 

@@ -136,10 +136,7 @@ std::vector<BpeGuide> bpeGuide(db::Database &db)
 int nextExamNumber(db::Database &db)
 {
     const QString item = QStringLiteral("Perio");
-    if (!practice::globalItemExists(db, item))
-        db.exec(QStringLiteral("INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue, Local) "
-                               "VALUES (?, 'Last periodontal examination number', 0, 0)"),
-                {item});
+    practice::ensureGlobalItem(db, item, QStringLiteral("Last periodontal examination number"));
     return int(practice::reserveGlobalCounterBlock(db, item, 1).value_or(0) + 1);
 }
 

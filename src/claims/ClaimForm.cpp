@@ -193,22 +193,13 @@ void ClaimForm::assign(const QString &column, db::SqlValue value)
     m_changed.insert(column);
 }
 
-QString formDateText(const QDate &date)
+QString patientName(const ClaimForm &form)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : EmptyDateMask;
-}
-
-DateEntry readFormDate(const QString &typed, const QDate &today)
-{
-    QString digits = typed;
-    digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
-    if (digits.isEmpty())
-        return {DateEntry::State::Empty, {}};
-    if (typed.contains(QLatin1Char('_')))
-        return {DateEntry::State::Invalid, {}}; // a box left half filled
-    if (const std::optional<QDate> date = parseUserDate(typed, today))
-        return {DateEntry::State::Valid, *date};
-    return {DateEntry::State::Invalid, {}};
+    QStringList parts;
+    for (const char *column : {"PTitle", "PFirst Forename", "PSurname"})
+        if (const QString part = form.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
 }
 
 std::optional<ClaimForm> loadClaimForm(db::Database &db, int patientNo)

@@ -60,17 +60,9 @@ private:
     std::set<QString> m_changed;
 };
 
-// Dates on the form are shown "dd/mm/yy"; an empty date shows the mask.
-inline const QString EmptyDateMask = QStringLiteral("__/__/__");
-QString formDateText(const QDate &date);
-
-// What a date field holds after typing: nothing, a date, or text that is not a date.
-struct DateEntry {
-    enum class State { Empty, Valid, Invalid };
-    State state = State::Empty;
-    QDate date;
-};
-DateEntry readFormDate(const QString &typed, const QDate &today);
+// The patient's title, forename and surname as the form holds them, the
+// empty ones left out: "Mrs Siân O'Neil".
+QString patientName(const ClaimForm &form);
 
 // The patient's form ("select * from `FP17B Header` where PatientNu = ..."); nullopt when the patient has none.
 std::optional<ClaimForm> loadClaimForm(db::Database &db, int patientNo);

@@ -298,10 +298,10 @@ void deriveClinicalData(const practice::Services &services, int course)
     transaction.commit();
 }
 
-void deriveClinicalDataOfEveryCourse(db::Database &db, const QDate &today)
+void deriveClinicalDataOfNhsCourses(db::Database &db, const QDate &today)
 {
     const Writing writing{db, today};
-    for (const db::Row row : db.query(u"SELECT id FROM `Treatment Header` ORDER BY id")) {
+    for (const db::Row row : db.query(u"SELECT id FROM `Treatment Header` WHERE `PAcceptance Date` IS NULL ORDER BY id")) {
         db::Transaction transaction(db);
         runUpdateClinicalData(writing, row.int32(u"id"));
         runUpdateDmf(writing, row.int32(u"id"));

@@ -46,8 +46,9 @@ void updateDmf(const practice::Services &services, int course);
 // updateDmf, in one transaction.
 void deriveClinicalData(const practice::Services &services, int course);
 
-// The same for every course of the practice, each in its own transaction, the
+// The same for every NHS course of the practice (those not saved as private
+// courses, which carry no NHS data set), each in its own transaction, the
 // items dated `today` (the demo practice is loaded with its data sets).
-void deriveClinicalDataOfEveryCourse(db::Database &db, const QDate &today);
+void deriveClinicalDataOfNhsCourses(db::Database &db, const QDate &today);
 
 } // namespace kest::claims

@@ -70,7 +70,8 @@ int startNewCourse(db::Database &db, ClaimForm &form, const QDateTime &now)
     return course;
 }
 
-int stepCourse(db::Database &db, platform::Prompter &prompter, int formId, int courseId, Step step)
+int stepCourse(db::Database &db, platform::Prompter &prompter, int formId, int courseId, Step step,
+               const RecordEnds &ends)
 {
     const std::vector<Course> courses = coursesOfForm(db, formId);
     int position = 0;
@@ -78,7 +79,7 @@ int stepCourse(db::Database &db, platform::Prompter &prompter, int formId, int c
         ++position;
     if (position == int(courses.size()))
         position = int(courses.size()) - 1; // an unknown course counts as the newest
-    const std::optional<int> target = stepThroughRecords(prompter, position, int(courses.size()), step);
+    const std::optional<int> target = stepThroughRecords(prompter, position, int(courses.size()), step, ends);
     return target ? courses[size_t(*target)].id : courseId;
 }
 

@@ -42,7 +42,8 @@ int startNewCourse(db::Database &db, ClaimForm &form, const QDateTime &now);
 
 // The course next to `courseId` among the form's courses; at either end the
 // user is told so and the answer is `courseId` itself.
-int stepCourse(db::Database &db, platform::Prompter &prompter, int formId, int courseId, Step step);
+int stepCourse(db::Database &db, platform::Prompter &prompter, int formId, int courseId, Step step,
+               const RecordEnds &ends = PatientRecordEnds);
 
 // Whether the course's `Processed` is set; a missing course is not processed.
 bool isCourseProcessed(db::Database &db, int courseId);

@@ -6,7 +6,8 @@
 
 namespace kest::claims {
 
-std::optional<int> stepThroughRecords(platform::Prompter &prompter, int current, int count, Step step)
+std::optional<int> stepThroughRecords(platform::Prompter &prompter, int current, int count, Step step,
+                                      const RecordEnds &ends)
 {
     if (count == 0)
         return std::nullopt;
@@ -18,11 +19,11 @@ std::optional<int> stepThroughRecords(platform::Prompter &prompter, int current,
     case Step::Last: target = count - 1; break;
     }
     if (target < 0) {
-        prompter.inform(QStringLiteral("You are at the beginning of the patient record"));
+        prompter.inform(ends.beginning);
         return std::nullopt;
     }
     if (target >= count) {
-        prompter.inform(QStringLiteral("You are at the end of the patient record"));
+        prompter.inform(ends.end);
         return std::nullopt;
     }
     return target;

@@ -33,4 +33,25 @@ std::optional<QDate> parseUserDate(const QString &text, const QDate &today)
     return date;
 }
 
+QString maskedDateText(const QDate &date, YearDigits year)
+{
+    const bool twoDigits = year == YearDigits::Two;
+    if (!date.isValid())
+        return twoDigits ? QStringLiteral("__/__/__") : QStringLiteral("__/__/____");
+    return date.toString(twoDigits ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"));
+}
+
+DateEntry readDateEntry(const QString &typed, const QDate &today)
+{
+    QString digits = typed;
+    digits.remove(QLatin1Char('_')).remove(QLatin1Char('/')).remove(QLatin1Char(' '));
+    if (digits.isEmpty())
+        return {DateEntry::State::Empty, {}};
+    if (typed.contains(QLatin1Char('_')))
+        return {DateEntry::State::Invalid, {}};
+    if (const std::optional<QDate> date = parseUserDate(typed, today))
+        return {DateEntry::State::Valid, *date};
+    return {DateEntry::State::Invalid, {}};
+}
+
 } // namespace kest

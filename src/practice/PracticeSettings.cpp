@@ -2,12 +2,15 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Transaction.h"
 
 namespace kest::practice {
 
 namespace {
 
 const QString SelectItem = QStringLiteral("SELECT * FROM tblGlobalSysConfig WHERE Item = ? ORDER BY id LIMIT 1");
+const QString InsertItem =
+    QStringLiteral("INSERT INTO tblGlobalSysConfig (Item, Local, TextValue, NumberValue) VALUES (?, 0, ?, ?)");
 
 struct ItemDefaults {
     const char *item;
@@ -68,16 +71,32 @@ std::vector<GlobalListEntry> getGlobalList(db::Database &db, const QString &item
     return entries;
 }
 
+qint64 ensureGlobalItem(db::Database &db, const QString &item, const QString &text, qint64 number)
+{
+    const db::ResultSet rows = db.query(SelectItem, {item});
+    if (!rows.isEmpty())
+        return rows.first().integer(u"NumberValue", 0);
+    db.exec(InsertItem, {item, db::SqlValue::textOrNull(text), number});
+    return number;
+}
+
 qint64 ensureGlobalItem(db::Database &db, EnsuredItem item)
 {
     const ItemDefaults defaults = defaultsOf(item);
-    const QString name = QString::fromUtf8(defaults.item);
-    const db::ResultSet rows = db.query(SelectItem, {name});
-    if (!rows.isEmpty())
-        return rows.first().integer(u"NumberValue", 0);
-    db.exec(QStringLiteral("INSERT INTO tblGlobalSysConfig (Item, Local, TextValue, NumberValue) VALUES (?, 0, ?, ?)"),
-            {name, QString::fromUtf8(defaults.text), defaults.number});
-    return defaults.number;
+    return ensureGlobalItem(db, QString::fromUtf8(defaults.item), QString::fromUtf8(defaults.text), defaults.number);
+}
+
+void setGlobalText(db::Database &db, const QString &item, const QString &text, qint64 number)
+{
+    db::Transaction transaction(db);
+    db.exec(u"DELETE FROM tblGlobalSysConfig WHERE Item = ?", {item});
+    db.exec(InsertItem, {item, text, number});
+    transaction.commit();
+}
+
+void setFeesVersion(db::Database &db, const QString &version)
+{
+    setGlobalText(db, FeesVersionItem, version, 1);
 }
 
 QString ensureCurrencySymbol(db::Database &db)

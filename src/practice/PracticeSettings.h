@@ -21,6 +21,16 @@ struct GlobalListEntry {
 // The rows of a list item (tiprevis, sqind, usofeng, PlanDiscount) in NumberValue order.
 std::vector<GlobalListEntry> getGlobalList(db::Database &db, const QString &item);
 
+// Adds the item with this text (NULL when empty) and number when the practice
+// has no row of it; answers its number.
+qint64 ensureGlobalItem(db::Database &db, const QString &item, const QString &text, qint64 number = 0);
+// Makes the item one row holding this text and number, whatever rows it had.
+void setGlobalText(db::Database &db, const QString &item, const QString &text, qint64 number = 0);
+
+// The version of the fees installed, which the online check compares.
+inline const QString FeesVersionItem = QStringLiteral("theFeesVersion");
+void setFeesVersion(db::Database &db, const QString &version);
+
 // Items that are added with their defaults when missing.
 enum class EnsuredItem { ReceiptBasic, ClinicalNotesRtf, AutoClinicalUpdate, ClinicSaveAndExit, ClaimNods,
                          InsuranceFlag, CurrencySymbol };

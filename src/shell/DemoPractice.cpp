@@ -3,8 +3,8 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
-#include "practice/Passwords.h"
 #include "practice/PracticeSettings.h"
+#include "shell/Login.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -103,26 +103,15 @@ void addDemoFeeYears(db::Database &db)
         for (const QString &scale : {QStringLiteral("FeeScales"), QStringLiteral("wFeeScales")})
             if (!db::tableExistsQuietly(db, scale + QString::number(year)))
                 copyFeeYear(db, scale, year, QDate(year, feeMonth, 1));
-    db.exec(u"UPDATE tblGlobalSysConfig SET TextValue = ? WHERE Item = 'theFeesVersion'",
-            {QStringLiteral("%1 (demo values)").arg(last)});
+    practice::setFeesVersion(db, QStringLiteral("%1 (demo values)").arg(last));
 }
 
 void addDemoAccounts(db::Database &db)
 {
-    struct Account {
-        const char *name;
-        const char *password;
-        int level;
-        int employee;
-        int showDays;
-    };
-    const Account accounts[] = {{"ADMINISTRATOR", "admin", 9, 0, 0},
-                                {"reception", "reception", 3, 5, -1},
-                                {"dentist", "dentist", 5, 2, -1}};
-    for (const Account &a : accounts)
-        db.exec(QStringLiteral("INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {a.name, practice::hashPassword(QString::fromUtf8(a.password)), a.level, a.employee, a.showDays});
+    for (const NewAccount &account : {NewAccount{QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin"), 9, 0, false},
+                                      NewAccount{QStringLiteral("reception"), QStringLiteral("reception"), 3, 5, true},
+                                      NewAccount{QStringLiteral("dentist"), QStringLiteral("dentist"), 5, 2, true}})
+        addAccount(db, account);
 }
 
 void addDemoPatients(db::Database &db, int count, quint32 seed)

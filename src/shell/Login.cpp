@@ -3,18 +3,17 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
-#include "db/Schema.h"
 #include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
-#include "practice/PracticeConnection.h"
+#include "practice/AccessLevel.h"
 #include "practice/Passwords.h"
 #include "practice/PracticeSettings.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
-#include "practice/SiblingPrograms.h"
 #include "practice/WorkstationSettings.h"
+#include "shell/SchemaUpgrade.h"
 
 #include <QDir>
 
@@ -37,12 +36,6 @@ std::optional<Account> verifiedAccount(const db::ResultSet &rows, const QString 
         if (practice::verifyPassword(row.text(u"Password").trimmed(), password))
             return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
     return std::nullopt;
-}
-
-void relinkBeforeContinuing(practice::Services &services)
-{
-    services.prompter.inform(QStringLiteral("You will need to Re-Link to server before continuing."),
-                             QStringLiteral("Updates found"), platform::PromptIcon::Information);
 }
 
 // MariaDB's error for the transaction it stops when two wait on each other.
@@ -135,42 +128,6 @@ bool showDaysFor(db::Database &db, int payrollId)
     return !rows.isEmpty() && rows.first().flag(u"ShowDays");
 }
 
-// Adds a column (and an index of the same name) when the table lacks it.
-// A table this database does not have yet is left alone.
-void addMissingColumn(practice::Services &services, const QString &table, const QString &column, const QString &type,
-                      bool indexed)
-{
-    db::Database &db = services.db;
-    if (!db::tableExistsQuietly(db, table) || db::columnExists(db, table, column))
-        return;
-    try {
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(db::quoteIdentifier(table), db::quoteIdentifier(column), type));
-        if (indexed)
-            db.exec(QStringLiteral("ALTER TABLE %1 ADD INDEX %2 (%2)").arg(db::quoteIdentifier(table),
-                                                                        db::quoteIdentifier(column)));
-    } catch (const db::DbError &e) {
-        services.log.write(QStringLiteral("schema upgrade"), e.message());
-    }
-}
-
-void addFeeCode9173(practice::Services &services)
-{
-    db::Database &db = services.db;
-    if (services.workstation.region() != 1
-        || !db::tableExistsQuietly(db, QStringLiteral("FeeScales2011"))
-        || db.scalarInteger(u"SELECT COUNT(*) FROM `FeeScales2011` WHERE `Code` = '9173'") > 0)
-        return;
-    try {
-        db.exec(u"INSERT INTO `FeeScales2011` (`Code`, `Dentist Fee`, `patient Charges`, `ScaleCode`, `DentistMax`, "
-                u"`PatientMax`, `ShortCode`, `SectionCode`, `Enable`, `Type`, `Cat Code`, `ToothMask`, "
-                u"`Instruction Text`, `Date`, `theDateCreated`, `RPA`) VALUES ('9173', 0, 0, '0', 0, 0, "
-                u"'Best Practice prevention for better oral health been offered.', 'II', -1, '0', 'A', NULL, NULL, "
-                u"'2011-07-01', '2011-07-01 10:18:46', 0)");
-    } catch (const db::DbError &e) {
-        services.log.write(QStringLiteral("schema upgrade"), e.message());
-    }
-}
-
 } // namespace
 
 std::vector<StaffMember> staffList(db::Database &db)
@@ -195,9 +152,17 @@ std::optional<Account> accountOfEmployee(db::Database &db, int payrollId)
     return Account{row.int32(u"id"), row.text(u"Name"), row.int32(u"Level", 0), row.int32(u"EmployeeIndex", 0)};
 }
 
-int getAccessLevel(const practice::WorkstationSettings &settings)
+AccountAdded addAccount(db::Database &db, const NewAccount &account)
 {
-    return int(settings.getLocalNumber(UserNameItem, 5));
+    if (db.scalarInteger(u"SELECT COUNT(*) FROM `Person` WHERE Trim(`Name`) = ?", {account.name.trimmed()}) > 0)
+        return AccountAdded::NameInUse;
+    if (account.employee != 0
+        && db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` = ?", {account.employee}) == 0)
+        return AccountAdded::NoSuchEmployee;
+    db.exec(u"INSERT INTO `Person` (`Name`, `Password`, `Level`, `EmployeeIndex`, `ShowDays`) VALUES (?, ?, ?, ?, ?)",
+            {account.name, practice::storedPasswordHash(account.password), account.level, account.employee,
+             db::SqlValue::flag(account.showDays)});
+    return AccountAdded::Added;
 }
 
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings)
@@ -226,7 +191,7 @@ void logModuleUse(practice::Services &services, int payrollId, const QString &mo
     const db::ResultSet rows = db.query(u"SELECT id, `Message` FROM `tblLogManager` WHERE `Payroll_ID` = ? "
                                         u"ORDER BY id LIMIT 1",
                                         {payrollId});
-    const int level = getAccessLevel(services.workstation);
+    const int level = practice::getAccessLevel(services.workstation);
     if (rows.isEmpty()) {
         addUserRow(db, payrollId, module, level);
         return;
@@ -254,10 +219,10 @@ void tidyWorkstationRows(practice::Services &services, bool askAboutMessages)
     db.exec(u"DELETE FROM `tblLogManager` WHERE `Name` = ?", {computer});
 }
 
-void forgetPreviousLogin(practice::Services &services)
+void logOut(practice::Services &services, bool askAboutMessages)
 {
     services.workstation.deleteLocalSetting(UserNameItem);
-    tidyWorkstationRows(services);
+    tidyWorkstationRows(services, askAboutMessages);
 }
 
 LoginResult logIn(practice::Services &services, int chosenPayrollId, const QString &name, const QString &password)
@@ -309,46 +274,6 @@ void showReminders(practice::Services &services)
     for (const db::Row row : rows)
         text += row.text(u"Description") + QLatin1Char('\n');
     services.prompter.inform(text, QStringLiteral("Reminder"), platform::PromptIcon::Information);
-}
-
-bool upgradeSchema(practice::Services &services)
-{
-    db::Database &db = services.db;
-    const QString claimForm = QStringLiteral("FP17B Header");
-    if (!db::columnExists(db, claimForm, QStringLiteral("nino"))
-        || !practice::tableExists(db, services.prompter, QStringLiteral("tblsundryhdr"))) {
-        relinkBeforeContinuing(services);
-        practice::startSystemUtilities(services.workstation, services.desktop, services.prompter);
-        return false;
-    }
-    if (!practice::tableExists(db, services.prompter, QStringLiteral("tstReceipt")))
-        db.exec(u"CREATE TABLE IF NOT EXISTS `tstReceipt` (`id` INT NOT NULL AUTO_INCREMENT, "
-                u"`receiptno` INT NULL DEFAULT '0', `tstid` INT NULL DEFAULT '0', PRIMARY KEY (`id`), "
-                u"INDEX `receiptno` (`receiptno`), INDEX `tstid` (`tstid`)) "
-                u"COLLATE='utf8_general_ci' ENGINE = InnoDB");
-    addFeeCode9173(services);
-    const QString intType = QStringLiteral("INT(11)");
-    addMissingColumn(services, QStringLiteral("tblPatientNotes"), QStringLiteral("void"), intType, false);
-    addMissingColumn(services, QStringLiteral("Treatment"), QStringLiteral("receiptno"), intType, false);
-    addMissingColumn(services, QStringLiteral("TreatmentNew"), QStringLiteral("receiptno"), intType, false);
-    addMissingColumn(services, QStringLiteral("tblMedicalHistoryHeader"), QStringLiteral("medEmail"),
-                     QStringLiteral("VARCHAR(150)"), false);
-    addMissingColumn(services, QStringLiteral("Treatment"), QStringLiteral("graphicidx"), intType, true);
-    addMissingColumn(services, QStringLiteral("TreatmentNew"), QStringLiteral("graphicidx"), intType, true);
-    addMissingColumn(services, QStringLiteral("TreatmentNew"), QStringLiteral("deciduous"), intType, true);
-    addMissingColumn(services, QStringLiteral("Treatment"), QStringLiteral("deciduous"), intType, true);
-    if (!db::columnExists(db, QStringLiteral("tblPerio"), QStringLiteral("stpatfactor"))) {
-        relinkBeforeContinuing(services);
-        services.prompter.inform(QStringLiteral("Once you have re-linked to server also install the latest fees. UK and Wales ONLY"),
-                                 QStringLiteral("Install New Fees"), platform::PromptIcon::Information);
-        practice::startSystemUtilities(services.workstation, services.desktop, services.prompter);
-    }
-    if (!db::columnExists(db, claimForm, QStringLiteral("universalcredit"))) {
-        addMissingColumn(services, claimForm, QStringLiteral("universalcredit"), QStringLiteral("VARCHAR(50)"), false);
-        addMissingColumn(services, QStringLiteral("Claim Header"), QStringLiteral("universalcredit"),
-                         QStringLiteral("VARCHAR(50)"), false);
-    }
-    return true;
 }
 
 PasswordChange changeOwnPassword(practice::Services &services, const QString &current, const QString &newPassword,

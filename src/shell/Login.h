@@ -27,9 +27,18 @@ struct Account {
 };
 std::optional<Account> accountOfEmployee(db::Database &db, int payrollId);
 
-// The access level every window tests: that of the user logged in on this
-// workstation, 5 when nobody is.
-int getAccessLevel(const practice::WorkstationSettings &settings);
+// A login account to add; the password is stored hashed.
+struct NewAccount {
+    QString name;
+    QString password;
+    int level = 0;
+    int employee = 0;      // the Payroll ID of the member of staff; 0 for none
+    bool showDays = false; // the practice's reminders show at this user's login
+};
+enum class AccountAdded { Added, NameInUse, NoSuchEmployee };
+// Adds the account unless its name (compared trimmed) is in use or its
+// member of staff does not exist.
+AccountAdded addAccount(db::Database &db, const NewAccount &account);
 // The Person id of the user logged in on this workstation; 0 when none.
 int getLogonId(db::Database &db, const practice::WorkstationSettings &settings);
 bool userAlreadyLoggedOn(db::Database &db, int payrollId);
@@ -41,8 +50,10 @@ void logModuleUse(practice::Services &services, int payrollId, const QString &mo
 // This workstation's rows of the shared log: offers to keep its unread popup
 // messages (kept when not asked), then removes its own row.
 void tidyWorkstationRows(practice::Services &services, bool askAboutMessages = true);
-// When the login window opens: nobody is logged in here any more.
-void forgetPreviousLogin(practice::Services &services);
+// Nobody is logged in on this workstation any more (the login window opening,
+// the menu's leave button, the exit routine): UserName leaves the workstation
+// store and the workstation's log rows are tidied.
+void logOut(practice::Services &services, bool askAboutMessages = true);
 
 enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound, NotRecorded };
 // Checks the login name and password and, when they match, records the user
@@ -58,9 +69,6 @@ LoginResult logIn(practice::Services &services, int chosenPayrollId, const QStri
 bool completeLogin(practice::Services &services);
 
 void showReminders(practice::Services &services);
-// Brings an older practice database up to the tables and columns this program
-// uses. False when the workstation must be relinked first (the program ends).
-bool upgradeSchema(practice::Services &services);
 
 enum class PasswordChange { Changed, WrongCurrentPassword, EmptyNewPassword, NewPasswordsDiffer, NoAccount };
 // Changes the password of the user logged in on this workstation.

@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/Login.h"
+#include "practice/AccessLevel.h"
 #include "practice/PracticeSettings.h"
 #include "shell/PracticeTables.h"
 #include "shell/ProgramVersion.h"
@@ -188,7 +189,7 @@ MenuAction MainMenu::press(int page, int button)
         return actionOf(MenuAction::Kind::EndProgram);
     }
     const MenuItem item = itemOf(rows.first());
-    if (getAccessLevel(m_services.workstation) < item.accessLevel) {
+    if (practice::getAccessLevel(m_services.workstation) < item.accessLevel) {
         m_services.prompter.inform(QStringLiteral("Your permission level is not high enough"),
                                    QStringLiteral("permission error"), platform::PromptIcon::Critical);
         return {};
@@ -212,8 +213,7 @@ MenuAction MainMenu::press(int page, int button)
         m_services.prompter.inform(QStringLiteral("Command not available."), {}, platform::PromptIcon::Information);
         return {};
     case 6:
-        m_services.workstation.deleteLocalSetting(QStringLiteral("UserName"));
-        tidyWorkstationRows(m_services);
+        logOut(m_services);
         return actionOf(MenuAction::Kind::EndProgram);
     case 7:
     case 8:

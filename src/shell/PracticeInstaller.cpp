@@ -41,7 +41,7 @@ bool loadDemoPractice(db::Database &db)
         if (!setsUpThePractice(file))
             applyBuiltInFileOnce(db, file);
     addDemoFeeYears(db);
-    claims::deriveClinicalDataOfEveryCourse(db, QDate::currentDate());
+    claims::deriveClinicalDataOfNhsCourses(db, QDate::currentDate());
     return true;
 }
 

@@ -16,10 +16,10 @@ constexpr std::array OtherPracticeTables{
     "tblSetupApplied", "tblSchemaMigrations", "tstReceipt", "tblcourseestimatesprint2", "wFeeScales", "FeeScales2006", "ApptSync_tbl",
     "TClaimsItemBuild List", "ClaimBuild", "ClaimsBuilt", "claimheadertemp", "claimheaderOHAtemp", "ClaimDPB",
     "Report", "Response", "ToothSurfOHA", "tblappt_oha", "TreatmentOHA", "tbl_ragmat", "tbl_tmptstcode",
-    "Transaction", "Cost Pool", "tblSundry_det", "tblCourseEstimatesPrint", "tblMedicalHistory",
+    "tblCourseEstimatesPrint", "tblMedicalHistory",
     "tblMedicalHistorySub", "tblMedicalHistoryCustom", "tblMedicalHistoryPrint", "tblMedicalHistoryTxt",
     "tblmedhistorytmptxt", "tblmedtemplatehdr", "tblmedtemp", "tblmedtempprt", "tblmedtempprt1",
-    "tblClinicalNotesCustom", "tblExaminationCheckMaster", "tblExaminationCheckPatient", "tblWebHelp", "Products",
+    "tblClinicalNotesCustom", "tblExaminationCheckMaster", "tblExaminationCheckPatient", "tblWebHelp",
     "Section",
 };
 

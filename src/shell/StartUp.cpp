@@ -6,7 +6,6 @@
 #include "db/DiagnosticLog.h"
 #include "db/Schema.h"
 #include "db/TempTables.h"
-#include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/HttpClient.h"
@@ -80,7 +79,7 @@ bool StartUp::stampVersion()
 
 bool StartUp::checkFeesPresent()
 {
-    if (practice::globalItemExists(m_services.db, QStringLiteral("theFeesVersion")))
+    if (practice::globalItemExists(m_services.db, practice::FeesVersionItem))
         return true;
     if (!m_services.prompter.askYesNo(QStringLiteral("New Fees found. Do you wish to install them now?"),
                                       QStringLiteral("Fee Update required")))
@@ -139,7 +138,7 @@ bool StartUp::checkProgramVersion()
 bool StartUp::checkFeeVersion()
 {
     practice::Session &session = m_services.session;
-    session.feesVersion = practice::getGlobalText(m_services.db, QStringLiteral("theFeesVersion"));
+    session.feesVersion = practice::getGlobalText(m_services.db, practice::FeesVersionItem);
     QString reply = fetch(QStringLiteral("downloads/the_Fee_version2.txt"));
     if (reply.isEmpty())
         return true;
@@ -151,12 +150,7 @@ bool StartUp::checkFeeVersion()
                                       QStringLiteral("Kest Dental Fees Version ") + reply.trimmed()))
         return true;
     session.feesVersion = reply;
-    db::Transaction transaction(m_services.db);
-    m_services.db.exec(u"DELETE FROM tblGlobalSysConfig WHERE Item = 'theFeesVersion'");
-    m_services.db.exec(u"INSERT INTO tblGlobalSysConfig (Item, Local, TextValue, NumberValue) "
-                       u"VALUES ('theFeesVersion', 0, ?, 1)",
-                       {reply});
-    transaction.commit();
+    practice::setFeesVersion(m_services.db, reply);
     openDownload(QString::fromLatin1(FeeInstallerItem), QStringLiteral("downloads/feescale.exe"));
     return false;
 }
@@ -240,9 +234,8 @@ void StartUp::prepareConnection()
 
 void runExitRoutine(practice::Services &services, bool askAboutMessages)
 {
-    services.workstation.deleteLocalSetting(QStringLiteral("UserName"));
     try {
-        tidyWorkstationRows(services, askAboutMessages);
+        logOut(services, askAboutMessages);
         // Before anyone has logged in there is no user row to remove (and 0 is
         // the administrator's, who may be logged in elsewhere).
         if (!services.session.loginName.isEmpty())

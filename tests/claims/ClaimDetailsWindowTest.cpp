@@ -3,7 +3,7 @@
 #include "claims/ClaimDetails.h"
 #include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/CourseToothGrid.h"
-#include "claims/ui/DateField.h"
+#include "practice/ui/FormWidgets.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -138,7 +138,7 @@ private slots:
 
     void theCourseDatesAreKeptAndDeleted()
     {
-        auto *referral = child<DateField>(window.get(), "Referral Date");
+        auto *referral = child<practice::DateBox>(window.get(), "Referral Date");
         typeInto(referral, QStringLiteral("011026"));
         QCOMPARE(courseDate(f->db(), course(), CourseDateKind::Referral), QDate(2026, 10, 1));
         prompter().answerYes();

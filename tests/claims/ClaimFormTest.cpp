@@ -127,39 +127,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setTicked(u"PSurname"_qs, true));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setText(u"No Such Column"_qs, u"x"_qs));
     }
-
-    void typedDates_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("state");
-        QTest::addColumn<QDate>("date");
-        const int empty = int(DateEntry::State::Empty), valid = int(DateEntry::State::Valid),
-                  invalid = int(DateEntry::State::Invalid);
-        QTest::newRow("mask") << EmptyDateMask << empty << QDate();
-        QTest::newRow("blank") << u""_qs << empty << QDate();
-        QTest::newRow("date") << u"01/02/25"_qs << valid << QDate(2025, 2, 1);
-        QTest::newRow("birth year") << u"17/05/80"_qs << valid << QDate(1980, 5, 17);
-        QTest::newRow("no such day") << u"31/02/25"_qs << invalid << QDate();
-        QTest::newRow("half typed") << u"12/0_/25"_qs << invalid << QDate();
-        QTest::newRow("day half typed") << u"1_/03/25"_qs << invalid << QDate();
-        QTest::newRow("letters") << u"ab/cd/ef"_qs << invalid << QDate();
-    }
-
-    void typedDates()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, state);
-        QFETCH(QDate, date);
-        const DateEntry entry = readFormDate(typed, QDate(2026, 12, 4));
-        QCOMPARE(int(entry.state), state);
-        QCOMPARE(entry.date, date);
-    }
-
-    void datesShowDayMonthShortYear()
-    {
-        QCOMPARE(formDateText(QDate(2025, 2, 1)), QStringLiteral("01/02/25"));
-        QCOMPARE(formDateText(QDate()), QStringLiteral("__/__/__"));
-    }
 };
 KEST_TEST(ClaimFormTest)
 

@@ -5,7 +5,7 @@
 #include "claims/Courses.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
-#include "claims/ui/DateField.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
 
@@ -31,7 +31,7 @@ class ClaimFormWindowTest : public QObject {
         window->show();
         return window;
     }
-    static void typeDate(DateField *field, const QString &digits)
+    static void typeDate(practice::DateBox *field, const QString &digits)
     {
         field->setFocus();
         field->selectAll();
@@ -61,7 +61,7 @@ private slots:
             QTest::mouseClick(remission, Qt::LeftButton);
             QTest::mouseClick(remission, Qt::LeftButton);
             QTest::mouseClick(child<QCheckBox>(window.get(), "RPA"), Qt::LeftButton);
-            typeDate(child<DateField>(window.get(), "Acceptance Date"), QStringLiteral("021126"));
+            typeDate(child<practice::DateBox>(window.get(), "Acceptance Date"), QStringLiteral("021126"));
             auto *dentist = child<QComboBox>(window.get(), "ShowDentist");
             dentist->setFocus();
             QTest::keyClick(dentist, Qt::Key_Down);
@@ -80,8 +80,8 @@ private slots:
         QVERIFY(child<QCheckBox>(again.get(), "Initial Registration")->isChecked());
         QVERIFY(!child<QCheckBox>(again.get(), "Full remission AG2")->isChecked());
         QVERIFY(child<QCheckBox>(again.get(), "RPA")->isChecked());
-        QCOMPARE(child<DateField>(again.get(), "Acceptance Date")->displayText(), QStringLiteral("02/11/26"));
-        QCOMPARE(child<DateField>(again.get(), "Completion Date")->displayText(), QStringLiteral("__/__/__"));
+        QCOMPARE(child<practice::DateBox>(again.get(), "Acceptance Date")->displayText(), QStringLiteral("02/11/26"));
+        QCOMPARE(child<practice::DateBox>(again.get(), "Completion Date")->displayText(), QStringLiteral("__/__/__"));
         QCOMPARE(child<QComboBox>(again.get(), "ShowDentist")->currentText(), QStringLiteral("Llewellyn  Ceri"));
         QVERIFY(again->form().changedColumns().isEmpty());
     }
@@ -89,7 +89,7 @@ private slots:
     void dateThatIsNotADateIsRefusedAtTheField()
     {
         auto window = openWindow();
-        auto *acceptance = child<DateField>(window.get(), "Acceptance Date");
+        auto *acceptance = child<practice::DateBox>(window.get(), "Acceptance Date");
         typeDate(acceptance, QStringLiteral("310226"));
         QCOMPARE(f->services->prompter.shown().size(), size_t(1));
         QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("\"31/02/26\" is not a date.")));

@@ -1,8 +1,8 @@
 #include "ClaimsFixture.h"
 #include "WindowLookup.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/PatientInformationWindow.h"
 #include "people/ui/PatientPickList.h"
+#include "practice/ui/FormWidgets.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -83,7 +83,7 @@ private slots:
         QVERIFY(!window.closeAndSave()); // no surname yet
         QCOMPARE(f->services->prompter.texts().last(), QStringLiteral("Please enter the patient's surname and forename."));
         type(child<QLineEdit>(&window, "PSurname"), QStringLiteral("Mensah"));
-        DateField *born = child<DateField>(&window, "PDOB");
+        practice::DateBox *born = child<practice::DateBox>(&window, "PDOB");
         born->setFocus();
         born->selectAll();
         QTest::keyClicks(born, QStringLiteral("010290"));
@@ -114,7 +114,7 @@ private slots:
         auto *forename = child<QLineEdit>(&window, "PFirst Forename");
         forename->setText(QStringLiteral("Siân")); // typed with an accent the test keyboard lacks
         emit forename->textEdited(forename->text());
-        DateField *born = child<DateField>(&window, "PDOB");
+        practice::DateBox *born = child<practice::DateBox>(&window, "PDOB");
         born->setFocus();
         born->selectAll();
         QTest::keyClicks(born, QStringLiteral("010306"));

@@ -32,6 +32,42 @@ private slots:
             QVERIFY2(!kest::parseUserDate(QString::fromLatin1(bad)).has_value(), bad);
     }
 
+    void readsWhatIsTypedInAMaskedBox_data()
+    {
+        using State = kest::DateEntry::State;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("mask") << "__/__/__" << State::Empty << QDate();
+        QTest::newRow("long mask") << "__/__/____" << State::Empty << QDate();
+        QTest::newRow("blank") << "" << State::Empty << QDate();
+        QTest::newRow("date") << "01/02/25" << State::Valid << QDate(2025, 2, 1);
+        QTest::newRow("birth year") << "17/05/80" << State::Valid << QDate(1980, 5, 17);
+        QTest::newRow("four-digit year") << "03/11/2026" << State::Valid << QDate(2026, 11, 3);
+        QTest::newRow("no such day") << "31/02/25" << State::Invalid << QDate();
+        QTest::newRow("half typed") << "12/0_/25" << State::Invalid << QDate();
+        QTest::newRow("day half typed") << "1_/03/25" << State::Invalid << QDate();
+        QTest::newRow("year half typed") << "03/11/20__" << State::Invalid << QDate();
+        QTest::newRow("letters") << "ab/cd/ef" << State::Invalid << QDate();
+    }
+    void readsWhatIsTypedInAMaskedBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(kest::DateEntry::State, state);
+        QFETCH(QDate, date);
+        const kest::DateEntry entry = kest::readDateEntry(typed, QDate(2026, 12, 4));
+        QCOMPARE(entry.state, state);
+        QCOMPARE(entry.date, date);
+    }
+
+    void showsAMaskedDateWithTheYearItsBoxTakes()
+    {
+        QCOMPARE(kest::maskedDateText(QDate(2025, 2, 1), kest::YearDigits::Two), QStringLiteral("01/02/25"));
+        QCOMPARE(kest::maskedDateText(QDate(), kest::YearDigits::Two), QStringLiteral("__/__/__"));
+        QCOMPARE(kest::maskedDateText(QDate(2025, 2, 1), kest::YearDigits::Four), QStringLiteral("01/02/2025"));
+        QCOMPARE(kest::maskedDateText(QDate(), kest::YearDigits::Four), QStringLiteral("__/__/____"));
+    }
+
     void showsDayFirst()
     {
         QCOMPARE(kest::toDisplayDate(QDate(2026, 3, 9)), QStringLiteral("09/03/2026"));

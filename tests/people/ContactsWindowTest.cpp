@@ -124,7 +124,7 @@ private slots:
         child<QComboBox>("Category")->setCurrentIndex(1);
         child<QComboBox>("Position")->setCurrentIndex(1);
         child<QLineEdit>("RecallFrequency")->setText(QStringLiteral("6"));
-        child<QLineEdit>("LastVisit")->setText(QStringLiteral("3/11/2026"));
+        child<QLineEdit>("LastVisit")->setText(QStringLiteral("03/11/2026"));
         child<QPushButton>("Save")->click();
         QCOMPARE(prompter().texts().last(), QStringLiteral("Patient details now Saved"));
         const people::ContactDetails saved = people::contactDetailsOf(f().db(), 101);
@@ -140,7 +140,8 @@ private slots:
         child<QComboBox>("Position")->setCurrentIndex(1);
         child<QLineEdit>("LastMail")->setText(QStringLiteral("31/02/2026"));
         child<QPushButton>("Save")->click();
-        QCOMPARE(prompter().texts(), QStringList{"Please enter the date as dd/mm/yyyy."});
+        QCOMPARE(prompter().texts(), QStringList{"\"31/02/2026\" is not a date. Please type the date as dd/mm/yyyy, "
+                                                 "for example 07/03/2025."});
         QCOMPARE(f().db().scalarInteger(u"SELECT COUNT(*) FROM tblContacts2"), qint64(0));
     }
 

@@ -1,4 +1,5 @@
 #include "db/Schema.h"
+#include "practice/AccessLevel.h"
 #include "shell/Login.h"
 #include "practice/Passwords.h"
 #include "practice/PracticeSettings.h"
@@ -79,7 +80,7 @@ private slots:
         }
         QVERIFY(m_env->prompter.shown().empty());
         QCOMPARE(m_env->workstation.getLocalText(QStringLiteral("UserName")), name);
-        QCOMPARE(shell::getAccessLevel(m_env->workstation), level);
+        QCOMPARE(practice::getAccessLevel(m_env->workstation), level);
         QCOMPARE(m_env->session.accessLevel, level);
         QCOMPARE(m_env->session.userPayrollId, payrollId);
     }
@@ -262,7 +263,7 @@ private slots:
         QCOMPARE(shell::getEmployeeName(db(), 2), QStringLiteral("Helen  Ashworth"));
         QCOMPARE(shell::getEmployeeName(db(), 0), QStringLiteral("Administrator"));
         QCOMPARE(shell::getEmployeeName(db(), 99999), QStringLiteral("-1"));
-        QCOMPARE(shell::getAccessLevel(m_env->workstation), 5);
+        QCOMPARE(practice::getAccessLevel(m_env->workstation), 5);
         QCOMPARE(shell::getLogonId(db(), m_env->workstation), 0);
         const auto staff = shell::staffList(db());
         QVERIFY(std::any_of(staff.begin(), staff.end(), [](const shell::StaffMember &m) {

@@ -1,3 +1,4 @@
+#include "practice/AccessLevel.h"
 #include "shell/Login.h"
 #include "shell/ui/LoginWindow.h"
 #include "ShellFixture.h"
@@ -86,7 +87,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("LogIn"), Qt::LeftButton);
         QCOMPARE(loggedIn.size(), 1);
         QCOMPARE(m_env->session.userPayrollId, 5);
-        QCOMPARE(shell::getAccessLevel(m_env->workstation), 3);
+        QCOMPARE(practice::getAccessLevel(m_env->workstation), 3);
         QVERIFY(child<QLineEdit>("Password")->text().isEmpty());
     }
 

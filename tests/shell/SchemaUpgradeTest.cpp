@@ -1,5 +1,5 @@
 #include "db/Schema.h"
-#include "shell/Login.h"
+#include "shell/SchemaUpgrade.h"
 #include "ShellFixture.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"

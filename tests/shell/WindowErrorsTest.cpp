@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, told);
-        practice::guarded(m_env->services, QStringLiteral("claim form"), [&] { throwKind(kind); });
+        practice::tryAction(m_env->services, QStringLiteral("claim form"), [&] { throwKind(kind); });
         QCOMPARE(m_env->prompter.texts(), QStringList{told});
         QCOMPARE(m_env->prompter.shown()[0].title, QStringLiteral("Kest Dental"));
         QVERIFY(m_env->logText().contains(QStringLiteral("claim form\t") + told));

@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -28,8 +29,7 @@ ApprovalChartingWindow::ApprovalChartingWindow(practice::Services &services, int
     const auto place = [&](const QString &code, int row, bool rightToLeft, int columnOffset) {
         for (int position = 1; position <= 8; ++position) {
             const QString t = code + QString::number(position);
-            auto *button = new QPushButton(t, this);
-            button->setObjectName(t);
+            auto *button = practice::namedButton(t, t, this);
             button->setCheckable(true);
             button->setMinimumSize(58, 44);
             connect(button, &QPushButton::clicked, this, [this, t] { selectTooth(t); });
@@ -46,7 +46,7 @@ ApprovalChartingWindow::ApprovalChartingWindow(practice::Services &services, int
     m_rules = new QListWidget(this);
     m_rules->setObjectName(QStringLiteral("Rules"));
     m_rules->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    practice::guarded(m_services, QStringLiteral("approval charting"), [&] {
+    practice::tryAction(m_services, QStringLiteral("approval charting"), [&] {
         for (const DependencyRule &rule : dependencyRules(m_services.db))
             m_rules->addItem(rule.code + QStringLiteral("  ") + rule.description);
     });
@@ -84,21 +84,23 @@ void ApprovalChartingWindow::applyRules(const std::vector<int> &places)
         m_services.prompter.inform(QStringLiteral("Please select a Tooth first"));
         return;
     }
-    practice::guarded(m_services, QStringLiteral("approval charting"),
-                   [&] { setApprovalNotation(m_services.db, m_course, m_tooth, approvalNotation(places)); });
+    practice::tryAction(m_services, QStringLiteral("approval charting"),
+                        [&] { setApprovalNotation(m_services.db, m_course, m_tooth, approvalNotation(places)); });
     refresh();
 }
 
 void ApprovalChartingWindow::removeAll()
 {
-    practice::guarded(m_services, QStringLiteral("approval charting"), [&] { removeAllApprovals(m_services.db, m_course); });
+    practice::tryAction(m_services, QStringLiteral("approval charting"),
+                        [&] { removeAllApprovals(m_services.db, m_course); });
     refresh();
 }
 
 void ApprovalChartingWindow::refresh()
 {
     std::map<QString, QString> chart;
-    practice::guarded(m_services, QStringLiteral("approval charting"), [&] { chart = approvalChart(m_services.db, m_course); });
+    practice::tryAction(m_services, QStringLiteral("approval charting"),
+                        [&] { chart = approvalChart(m_services.db, m_course); });
     for (auto &[tooth, button] : m_teeth) {
         const auto found = chart.find(tooth);
         button->setText(found == chart.end() ? tooth : tooth + QLatin1Char('\n') + found->second);

@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -36,8 +37,8 @@ ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartSt
     auto *group = new QButtonGroup(this);
     group->addButton(proposed);
     group->addButton(m_complete);
-    auto *chart = new QPushButton(QStringLiteral("&Chart on ") + (state.tooth.isEmpty() ? QStringLiteral("tooth") : state.tooth), this);
-    chart->setObjectName(QStringLiteral("Chart"));
+    const QString tooth = state.tooth.isEmpty() ? QStringLiteral("tooth") : state.tooth;
+    auto *chart = practice::namedButton(QStringLiteral("&Chart on ") + tooth, QStringLiteral("Chart"), this);
     connect(chart, &QPushButton::clicked, this, [this] {
         if (m_custom->currentRow() < 0) {
             m_services.prompter.inform(QStringLiteral("Please select a line item first"));
@@ -61,7 +62,7 @@ ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartSt
     layout->addWidget(buttons);
     resize(600, 520);
 
-    practice::guarded(m_services, QStringLiteral("custom chart"), [&] {
+    practice::tryAction(m_services, QStringLiteral("custom chart"), [&] {
         std::vector<QStringList> rows;
         for (const CustomItem &item : customItems(m_services.db))
             rows.push_back({item.code, item.dentistFee.toDisplay(), item.description});
@@ -72,7 +73,7 @@ ChartCustomWindow::ChartCustomWindow(practice::Services &services, const ChartSt
 
 void ChartCustomWindow::fillCourseItems()
 {
-    practice::guarded(m_services, QStringLiteral("custom chart"), [&] {
+    practice::tryAction(m_services, QStringLiteral("custom chart"), [&] {
         std::vector<QStringList> rows;
         for (const TreatmentItem &item : courseItems(m_services.db, m_state.course.id, ItemTable::TreatmentNew, m_state.freeItems))
             rows.push_back({item.code,
@@ -85,8 +86,8 @@ void ChartCustomWindow::fillCourseItems()
 void ChartCustomWindow::chartItem(int row, CustomStatus status)
 {
     const QString code = m_custom->item(row, 0)->text();
-    practice::guarded(m_services, QStringLiteral("custom chart"),
-                   [&] { chartCustomItem(m_services, m_state, code, status); });
+    practice::tryAction(m_services, QStringLiteral("custom chart"),
+                        [&] { chartCustomItem(m_services, m_state, code, status); });
     fillCourseItems();
 }
 

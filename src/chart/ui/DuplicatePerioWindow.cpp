@@ -16,8 +16,8 @@ namespace kest::chart {
 bool copyExaminationInto(practice::Services &services, int sourceChart, const ChartCourse &target)
 {
     DuplicateOutcome outcome = DuplicateOutcome::Declined;
-    practice::guarded(services, QStringLiteral("duplicate perio"),
-                   [&] { outcome = duplicatePerio(services, sourceChart, target.id, target.patient); });
+    practice::tryAction(services, QStringLiteral("duplicate perio"),
+                        [&] { outcome = duplicatePerio(services, sourceChart, target.id, target.patient); });
     return outcome == DuplicateOutcome::Copied || outcome == DuplicateOutcome::FullPerioStarted;
 }
 
@@ -30,7 +30,7 @@ DuplicatePerioWindow::DuplicatePerioWindow(practice::Services &services, const C
     layout->addWidget(new QLabel(QStringLiteral("Which Perio Chart do you wish to Duplicate?"), this));
     m_charts = makeItemTable(QStringLiteral("Charts"), {QStringLiteral("Chart"), QStringLiteral("Date")}, this);
     layout->addWidget(m_charts);
-    practice::guarded(m_services, QStringLiteral("duplicate perio"), [&] {
+    practice::tryAction(m_services, QStringLiteral("duplicate perio"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const PerioChartChoice &chart : perioCharts(m_services.db)) {

@@ -25,7 +25,7 @@ InsertFullPerioWindow::InsertFullPerioWindow(practice::Services &services, const
     m_exams = makeItemTable(QStringLiteral("Examinations"),
                             {QStringLiteral("Examination"), QStringLiteral("Chart"), QStringLiteral("Date")}, this);
     layout->addWidget(m_exams);
-    practice::guarded(m_services, QStringLiteral("insert full perio"), [&] {
+    practice::tryAction(m_services, QStringLiteral("insert full perio"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const PerioExamChoice &exam : patientExaminations(m_services.db, target.patient)) {

@@ -23,6 +23,7 @@
 #include "practice/Session.h"
 #include "practice/WorkstationSettings.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 
 #include <QButtonGroup>
@@ -92,13 +93,6 @@ QString twoLines(const QString &text, const QFontMetrics &metrics, int width)
         + metrics.elidedText(text.mid(best + 1), Qt::ElideRight, width);
 }
 
-QPushButton *textButton(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 MouthWindow::MouthWindow(practice::Services &services, const practice::ModuleRegistry &modules, int course, QWidget *parent)
@@ -129,12 +123,7 @@ MouthWindow::MouthWindow(practice::Services &services, const practice::ModuleReg
 
 bool MouthWindow::guard(const std::function<void()> &work)
 {
-    bool done = false;
-    practice::guarded(m_services, QStringLiteral("clinical chart"), [&] {
-        work();
-        done = true;
-    });
-    return done;
+    return practice::tryAction(m_services, QStringLiteral("clinical chart"), work);
 }
 
 // ---- Building -------------------------------------------------------------
@@ -163,9 +152,9 @@ QWidget *MouthWindow::buildTopBar()
         if (course != m_state.course.id)
             showCourse(course);
     });
-    QPushButton *previous = textButton(QStringLiteral("< &Previous"), QStringLiteral("PreviousRecord"), bar);
-    QPushButton *next = textButton(QStringLiteral("&Next >"), QStringLiteral("NextRecord"), bar);
-    QPushButton *added = textButton(QStringLiteral("Ne&w Record"), QStringLiteral("NewRecord"), bar);
+    QPushButton *previous = practice::namedButton(QStringLiteral("< &Previous"), QStringLiteral("PreviousRecord"), bar);
+    QPushButton *next = practice::namedButton(QStringLiteral("&Next >"), QStringLiteral("NextRecord"), bar);
+    QPushButton *added = practice::namedButton(QStringLiteral("Ne&w Record"), QStringLiteral("NewRecord"), bar);
     connect(previous, &QPushButton::clicked, this, [this] { stepRecord(RecordStep::Previous); });
     connect(next, &QPushButton::clicked, this, [this] { stepRecord(RecordStep::Next); });
     connect(added, &QPushButton::clicked, this, &MouthWindow::addRecord);
@@ -328,15 +317,17 @@ QWidget *MouthWindow::buildPalette()
         {"Retainers", 25}, {"Pontic", 26},   {"Inlays", 27},        {"Crowns", 28},     {"Dentures", 29},
         {"&Watch Notes", 43}, {"Re&ason", 81}, {"Impacted", 44}, {"Caries", 86}};
     for (const auto &[caption, graphic] : graphicButtons) {
-        QPushButton *b = textButton(QString::fromUtf8(caption), QStringLiteral("Graphic%1").arg(graphic), more);
+        QPushButton *b =
+            practice::namedButton(QString::fromUtf8(caption), QStringLiteral("Graphic%1").arg(graphic), more);
         const int g = graphic;
         connect(b, &QPushButton::clicked, this, [this, g] { pressGraphic(g); });
         addMore(b);
     }
-    QPushButton *moving = textButton(QStringLiteral("Moving Tooth"), QStringLiteral("MovingTooth"), more);
+    QPushButton *moving = practice::namedButton(QStringLiteral("Moving Tooth"), QStringLiteral("MovingTooth"), more);
     connect(moving, &QPushButton::clicked, this, [this] { openPicker(38); });
     addMore(moving);
-    QPushButton *fillings = textButton(QStringLiteral("Other Fillings"), QStringLiteral("MoreFillings"), more);
+    QPushButton *fillings =
+        practice::namedButton(QStringLiteral("Other Fillings"), QStringLiteral("MoreFillings"), more);
     connect(fillings, &QPushButton::clicked, this, [this] { openPicker(20); });
     addMore(fillings);
     layout->addWidget(more);
@@ -429,14 +420,14 @@ QWidget *MouthWindow::buildBottomBar()
     };
     int n = 0;
     for (const auto &[caption, action] : buttons) {
-        QPushButton *b = textButton(QString::fromUtf8(caption), QStringLiteral("Action%1").arg(++n), bar);
+        QPushButton *b = practice::namedButton(QString::fromUtf8(caption), QStringLiteral("Action%1").arg(++n), bar);
         connect(b, &QPushButton::clicked, this, action);
         layout->addWidget(b);
     }
     layout->addStretch();
-    QPushButton *saveButton = textButton(QStringLiteral("&Save"), QStringLiteral("Save"), bar);
+    QPushButton *saveButton = practice::namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), bar);
     connect(saveButton, &QPushButton::clicked, this, &MouthWindow::save);
-    QPushButton *closeButton = textButton(QStringLiteral("Close"), QStringLiteral("Close"), bar);
+    QPushButton *closeButton = practice::namedButton(QStringLiteral("Close"), QStringLiteral("Close"), bar);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(saveButton);
     layout->addWidget(closeButton);

@@ -21,7 +21,8 @@ PerioWindow::PerioWindow(practice::Services &services, const ChartCourse &course
 {
     setObjectName(QStringLiteral("frmPerio"));
     setWindowTitle(QStringLiteral("Current Perio Tooth"));
-    practice::guarded(services, QStringLiteral("perio"), [&] { m_tooth = loadPerioTooth(services.db, course, tooth); });
+    practice::tryAction(services, QStringLiteral("perio"),
+                        [&] { m_tooth = loadPerioTooth(services.db, course, tooth); });
     if (m_tooth.tooth.isEmpty()) {
         m_tooth.tooth = tooth;
         m_tooth.chart = course.id;
@@ -90,8 +91,8 @@ void PerioWindow::done(int result)
         QDialog::done(result);
         return;
     }
-    practice::guarded(m_services, QStringLiteral("perio"),
-                   [&] { savePerioTooth(m_services.db, m_tooth, m_services.clock.now()); });
+    practice::tryAction(m_services, QStringLiteral("perio"),
+                        [&] { savePerioTooth(m_services.db, m_tooth, m_services.clock.now()); });
     QDialog::done(result);
 }
 

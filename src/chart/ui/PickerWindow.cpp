@@ -2,6 +2,7 @@
 
 #include "chart/ui/ToothPainter.h"
 #include "platform/Prompter.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -178,14 +179,12 @@ PickerWindow::PickerWindow(Kind kind, int selectorMaterial, platform::Prompter &
     buttons->addStretch();
     const bool oneGraphic = kind != Kind::MovingTooth && kind != Kind::MoreFillings;
     if (oneGraphic) {
-        auto *remove = new QPushButton(QStringLiteral("&Delete"), this);
-        remove->setObjectName(QStringLiteral("Delete"));
+        auto *remove = practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), this);
         remove->setToolTip(QStringLiteral("Take this off the selected tooth"));
         connect(remove, &QPushButton::clicked, this, [this, list] { m_actions.remove(list.front().graphic); });
         buttons->addWidget(remove);
     }
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("Close"));
+    auto *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
     layout->addLayout(buttons);

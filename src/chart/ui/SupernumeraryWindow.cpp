@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,10 +39,8 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Code"));
     m_code->setPlaceholderText(QStringLiteral("Treatment code"));
-    auto *add = new QPushButton(QStringLiteral("&Add"), this);
-    add->setObjectName(QStringLiteral("Add"));
-    auto *remove = new QPushButton(QStringLiteral("&Delete"), this);
-    remove->setObjectName(QStringLiteral("Delete"));
+    auto *add = practice::namedButton(QStringLiteral("&Add"), QStringLiteral("Add"), this);
+    auto *remove = practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), this);
     connect(add, &QPushButton::clicked, this, &SupernumeraryWindow::addItem);
     connect(remove, &QPushButton::clicked, this, &SupernumeraryWindow::deleteItem);
     entry->addWidget(m_supernumerary);
@@ -60,7 +59,7 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
 
 void SupernumeraryWindow::fill()
 {
-    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::tryAction(m_services, QStringLiteral("supernumerary"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (const SupernumeraryItem &item : supernumeraryItems(m_services.db, m_state.course.id)) {
@@ -81,7 +80,7 @@ void SupernumeraryWindow::addItem()
         m_services.prompter.inform(QStringLiteral("Please select a quadrant"));
         return;
     }
-    practice::guarded(m_services, QStringLiteral("supernumerary"), [&] {
+    practice::tryAction(m_services, QStringLiteral("supernumerary"), [&] {
         addItemByCode(m_services, {m_state.course.id, m_code->text().trimmed(),
                                    toothNumberFromDesignation(m_quadrant->currentText(), false), 1, m_state.freeItems,
                                    {}});
@@ -98,8 +97,8 @@ void SupernumeraryWindow::deleteItem()
     }
     const QString code = m_table->item(row, 1)->text();
     const QString tooth = toothNumberFromDesignation(m_table->item(row, 0)->text(), false);
-    practice::guarded(m_services, QStringLiteral("supernumerary"),
-                   [&] { removeItem(m_services, m_state.course.id, code, tooth); });
+    practice::tryAction(m_services, QStringLiteral("supernumerary"),
+                        [&] { removeItem(m_services, m_state.course.id, code, tooth); });
     fill();
 }
 

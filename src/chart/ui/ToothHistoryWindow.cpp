@@ -24,7 +24,7 @@ ToothHistoryWindow::ToothHistoryWindow(practice::Services &services, int patient
                                          QStringLiteral("Fee"), QStringLiteral("Charge"), QStringLiteral("Treatment")},
                                         this);
     layout->addWidget(table);
-    practice::guarded(services, QStringLiteral("tooth history"), [&] {
+    practice::tryAction(services, QStringLiteral("tooth history"), [&] {
         std::vector<QStringList> rows;
         for (const HistoryItem &item : toothHistory(services.db, patient, tooth))
             rows.push_back({toDisplayDate(item.created), item.tooth, item.code, item.dentistFee.toDisplay(),

@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,15 +44,13 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     m_charge->setObjectName(QStringLiteral("Charge"));
     edit->addRow(QStringLiteral("&Fee:"), m_fee);
     edit->addRow(QStringLiteral("C&harge:"), m_charge);
-    auto *update = new QPushButton(QStringLiteral("&Update line"), this);
-    update->setObjectName(QStringLiteral("Update"));
+    auto *update = practice::namedButton(QStringLiteral("&Update line"), QStringLiteral("Update"), this);
     connect(update, &QPushButton::clicked, this, &TreatmentCodeListWindow::updateSelected);
     edit->addRow(QString(), update);
     m_quantity = new QLineEdit(this);
     m_quantity->setObjectName(QStringLiteral("Quantity"));
     m_quantity->setMaxLength(QuantityLength);
-    auto *setQuantity = new QPushButton(QStringLiteral("Set &quantity"), this);
-    setQuantity->setObjectName(QStringLiteral("SetQuantity"));
+    auto *setQuantity = practice::namedButton(QStringLiteral("Set &quantity"), QStringLiteral("SetQuantity"), this);
     connect(setQuantity, &QPushButton::clicked, this, &TreatmentCodeListWindow::setSelectedQuantity);
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);
@@ -75,7 +74,7 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
 
 void TreatmentCodeListWindow::fill()
 {
-    practice::guarded(m_services, QStringLiteral("treatment codes"), [&] {
+    practice::tryAction(m_services, QStringLiteral("treatment codes"), [&] {
         std::vector<QStringList> rows;
         std::vector<int> keys;
         for (bool free : {false, true})
@@ -101,8 +100,8 @@ void TreatmentCodeListWindow::updateSelected()
         m_services.prompter.inform(QStringLiteral("Please enter the fee and the charge as amounts, for example 25.80"));
         return;
     }
-    practice::guarded(m_services, QStringLiteral("treatment codes"),
-                   [&] { setItemFees(m_services.db, item, *fee, *charge); });
+    practice::tryAction(m_services, QStringLiteral("treatment codes"),
+                        [&] { setItemFees(m_services.db, item, *fee, *charge); });
     fill();
 }
 
@@ -114,8 +113,8 @@ void TreatmentCodeListWindow::setSelectedQuantity()
         return;
     }
     bool changed = false;
-    practice::guarded(m_services, QStringLiteral("treatment codes"),
-                   [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
+    practice::tryAction(m_services, QStringLiteral("treatment codes"),
+                        [&] { changed = setItemQuantity(m_services, item, m_quantity->text()); });
     if (!changed) {
         m_quantity->setFocus();
         m_quantity->selectAll();

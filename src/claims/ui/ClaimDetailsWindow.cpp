@@ -6,12 +6,13 @@
 #include "claims/ui/ClinicalDataWindow.h"
 #include "claims/ui/CourseItemList.h"
 #include "claims/ui/CourseToothGrid.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
+#include "core/DateText.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,10 +166,10 @@ QGroupBox *ClaimDetailsWindow::datesGroup()
     int row = 0;
     for (const auto &[kind, name] : dates) {
         const QString caption = QString::fromLatin1(name);
-        auto *field = new DateField(m_services, group);
+        auto *field = new practice::DateBox(m_services, YearDigits::Two, group);
         field->setObjectName(caption + QStringLiteral(" Date"));
         const CourseDateKind which = kind;
-        connect(field, &DateField::dateEntered, this, [this, which](const QDate &date) {
+        connect(field, &practice::DateBox::dateEntered, this, [this, which](const QDate &date) {
             run(QStringLiteral("course dates"), [&] { setCourseDate(m_services.db, m_course, which, date); });
         });
         QPushButton *remove = button(QStringLiteral("Delete"), QStringLiteral("Delete") + caption + QStringLiteral("Date"),
@@ -250,20 +251,14 @@ QWidget *ClaimDetailsWindow::buttonRow()
 
 QPushButton *ClaimDetailsWindow::button(const QString &caption, const QString &name, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton *b = practice::namedButton(caption, name, parent);
+    b->setAutoDefault(false); // Enter in a box must not press the button last used
     return b;
 }
 
 bool ClaimDetailsWindow::run(const QString &what, const std::function<void()> &work)
 {
-    bool done = false;
-    practice::guarded(m_services, what, [&] {
-        work();
-        done = true;
-    });
-    return done;
+    return practice::tryAction(m_services, what, work);
 }
 
 void ClaimDetailsWindow::openCourse(int course)
@@ -292,7 +287,7 @@ void ClaimDetailsWindow::load()
                 courseText = QStringLiteral("Course %1 of %2, started %3%4")
                                  .arg(i + 1)
                                  .arg(courses.size())
-                                 .arg(formDateText(courses[i].created),
+                                 .arg(maskedDateText(courses[i].created, YearDigits::Two),
                                       courses[i].processed ? QStringLiteral(", processed") : QString());
         m_referral->setDate(courseDate(m_services.db, m_course, CourseDateKind::Referral));
         m_assessment->setDate(courseDate(m_services.db, m_course, CourseDateKind::Assessment));

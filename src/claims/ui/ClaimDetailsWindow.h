@@ -18,12 +18,14 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
-namespace kest::practice { struct Services; }
+namespace kest::practice {
+struct Services;
+class DateBox;
+}
 
 namespace kest::claims {
 
 class CourseToothGrid;
-class DateField;
 
 // "FP17B_Details": the claim details of a course. The part 7A codes are
 // boxes that add or remove their items; the course's NHS (part 7A), private
@@ -81,8 +83,8 @@ private:
     std::map<QString, QCheckBox *> m_ticks;
     std::map<QString, QLineEdit *> m_quantities;
     std::map<QString, QComboBox *> m_levels;
-    DateField *m_referral = nullptr;
-    DateField *m_assessment = nullptr;
+    practice::DateBox *m_referral = nullptr;
+    practice::DateBox *m_assessment = nullptr;
     QTabWidget *m_tabs = nullptr;
     std::array<Section, 3> m_sections;
 };

@@ -6,7 +6,6 @@
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"
 #include "claims/ui/ClaimReviewWindow.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/FormBinding.h"
 #include "claims/ui/ObservationsWindow.h"
 #include "claims/ui/PatientInformationWindow.h"
@@ -16,6 +15,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 
 #include <QCheckBox>
@@ -62,15 +62,6 @@ void addTicks(QGridLayout *grid, FormBinding *binding, QWidget *parent, std::ini
     }
 }
 
-QString patientName(const ClaimForm &form)
-{
-    QStringList parts;
-    for (const char *column : {"PTitle", "PFirst Forename", "PSurname"})
-        if (const QString part = form.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
-            parts << part;
-    return parts.join(QLatin1Char(' '));
-}
-
 QLineEdit *readOnlyBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -91,7 +82,7 @@ ClaimFormWindow::ClaimFormWindow(practice::Services &services, const practice::M
 {
     setObjectName(QStringLiteral("FP17B_Header"));
     setWindowTitle(Title);
-    practice::guarded(services, QStringLiteral("claim form"), [&] { m_practitioners = practitioners(services.db); });
+    practice::tryAction(services, QStringLiteral("claim form"), [&] { m_practitioners = practitioners(services.db); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(dentistGroup());
@@ -131,7 +122,7 @@ ClaimFormWindow *ClaimFormWindow::open(practice::Services &services, const pract
         details.exec();
         form = details.form();
     } else {
-        practice::guarded(services, QStringLiteral("claim form"), [&] {
+        practice::tryAction(services, QStringLiteral("claim form"), [&] {
             form = openClaimForm(services.db, patient, services.clock.today());
             if (form && details == PatientDetails::UpToDate)
                 bringPatientDetailsUpToDate(services.db, *form);
@@ -171,11 +162,10 @@ QWidget *ClaimFormWindow::headingArea()
     m_courseLine->setObjectName(QStringLiteral("CourseLine"));
     auto *courseRow = new QHBoxLayout;
     courseRow->addWidget(m_courseLine, 1);
-    auto *previous = new QPushButton(QStringLiteral("<  Previous course"), area);
-    previous->setObjectName(QStringLiteral("PreviousCourse"));
+    auto *previous =
+        practice::namedButton(QStringLiteral("<  Previous course"), QStringLiteral("PreviousCourse"), area);
     connect(previous, &QPushButton::clicked, this, [this] { stepCourse(Step::Previous); });
-    auto *next = new QPushButton(QStringLiteral("Next course  >"), area);
-    next->setObjectName(QStringLiteral("NextCourse"));
+    auto *next = practice::namedButton(QStringLiteral("Next course  >"), QStringLiteral("NextCourse"), area);
     connect(next, &QPushButton::clicked, this, [this] { stepCourse(Step::Next); });
     courseRow->addWidget(previous);
     courseRow->addWidget(next);
@@ -239,7 +229,7 @@ QGroupBox *ClaimFormWindow::datesGroup()
                                                            {"Completion Date", "C&ompletion"}};
     int row = 0;
     for (const auto &[column, caption] : dates) {
-        DateField *field = m_binding->date(QString::fromLatin1(column), group);
+        practice::DateBox *field = m_binding->date(QString::fromLatin1(column), group);
         auto *label = new QLabel(QString::fromLatin1(caption), group);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -419,8 +409,7 @@ QWidget *ClaimFormWindow::buttonRow()
 
 QPushButton *ClaimFormWindow::button(const QString &caption, const QString &name, void (ClaimFormWindow::*action)())
 {
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(name);
+    auto *b = practice::namedButton(caption, name, this);
     if (action)
         connect(b, &QPushButton::clicked, this, action);
     return b;
@@ -430,7 +419,7 @@ void ClaimFormWindow::takeForm(ClaimForm form)
 {
     m_form = std::move(form);
     int course = 0;
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
         // The course the form names, else the newest; what opening sets is saved at once.
         std::optional<Course> named = findCourse(m_services.db, int(m_form.number(CurrentCourse)));
         course = named && named->formId == m_form.id() ? named->id : currentCourseOfForm(m_services.db, m_form.id());
@@ -464,7 +453,7 @@ void ClaimFormWindow::showForm()
 void ClaimFormWindow::showCourse()
 {
     QString text = QStringLiteral("No course of treatment yet: start one with New course.");
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
         const std::vector<Course> courses = coursesOfForm(m_services.db, m_form.id());
         for (size_t i = 0; i < courses.size(); ++i) {
             if (courses[i].id != m_course)
@@ -473,7 +462,7 @@ void ClaimFormWindow::showCourse()
             text = QStringLiteral("Course %1 of %2, started %3, %4%5")
                        .arg(i + 1)
                        .arg(courses.size())
-                       .arg(formDateText(courses[i].created),
+                       .arg(maskedDateText(courses[i].created, YearDigits::Two),
                             courses[i].processed ? QStringLiteral("processed") : QStringLiteral("not processed"),
                             claim.claimNo ? QStringLiteral(", claim %1").arg(claimNumberText(claim.claimNo)) : QString());
         }
@@ -490,7 +479,7 @@ void ClaimFormWindow::showCharges(bool warn)
     if (m_course == 0)
         return;
     std::optional<FormCharges> shown;
-    practice::guarded(m_services, QStringLiteral("course charges"), [&] {
+    practice::tryAction(m_services, QStringLiteral("course charges"), [&] {
         shown = workOutFormCharges(m_services, m_form, m_course, warn ? CapWarnings::Show : CapWarnings::Quiet);
         // The region's rules may have written the form's remission code (and Part NHS with it).
         if (shown->charges.remissionCode != m_form.number(RemissionCode)) {
@@ -520,7 +509,7 @@ void ClaimFormWindow::setCourse(int course)
         m_form.setNumber(CurrentCourse, course);
     practice::Session &session = m_services.session;
     session.currentCourse = course;
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
         session.currentClaimNo = int(course ? claimOfCourse(m_services.db, course).claimNo : 0);
         if (course)
             selectCourseForConnection(m_services.db, course);
@@ -538,11 +527,9 @@ bool ClaimFormWindow::save()
 {
     if (!m_binding->commitDates())
         return false;
-    bool saved = false;
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
+    const bool saved = practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
         saveClaimForm(m_services.db, m_form);
         setRemissionCode(m_services, m_form);
-        saved = true;
     });
     if (saved)
         showForm();
@@ -560,8 +547,8 @@ bool ClaimFormWindow::settlePendingChanges()
     case platform::Answer::Yes: return save();
     case platform::Answer::No: {
         std::optional<ClaimForm> stored;
-        practice::guarded(m_services, QStringLiteral("claim form"),
-                       [&] { stored = loadClaimFormById(m_services.db, m_form.id()); });
+        practice::tryAction(m_services, QStringLiteral("claim form"),
+                            [&] { stored = loadClaimFormById(m_services.db, m_form.id()); });
         if (stored) {
             m_form = std::move(*stored);
             showForm();
@@ -588,7 +575,7 @@ void ClaimFormWindow::startCourse()
     if (!m_services.prompter.askYesNo(QStringLiteral("Start a new course of treatment for this patient?"),
                                       QStringLiteral("New Course")))
         return;
-    practice::guarded(m_services, QStringLiteral("new course"), [&] {
+    practice::tryAction(m_services, QStringLiteral("new course"), [&] {
         setCourse(startNewCourse(m_services.db, m_form, m_services.clock.now()));
     });
     showForm();
@@ -596,7 +583,7 @@ void ClaimFormWindow::startCourse()
 
 void ClaimFormWindow::stepCourse(Step step)
 {
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
         const int course = claims::stepCourse(m_services.db, m_services.prompter, m_form.id(), m_course, step);
         if (course != m_course)
             setCourse(course);
@@ -609,7 +596,7 @@ void ClaimFormWindow::reviewClaims()
     if (!settlePendingChanges())
         return;
     const int course = m_course;
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] {
         auto review = std::make_unique<ClaimReview>(m_services, m_form.patientNo());
         if (review->claims().empty()) {
             m_services.prompter.inform(QStringLiteral("There are no claims for this patient yet."),
@@ -661,18 +648,14 @@ void ClaimFormWindow::openTreatment()
         m_services.prompter.inform(QStringLiteral("Please select a Practitioner"));
         return;
     }
-    bool marked = false;
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
-        markTreatmentDetailsShown(m_services.db, m_form);
-        marked = true;
-    });
-    if (!marked)
+    if (!practice::tryAction(m_services, QStringLiteral("claim form"),
+                             [&] { markTreatmentDetailsShown(m_services.db, m_form); }))
         return;
     openCourseScreen(QStringLiteral("FP17B_Details"));
     // The details may have stepped to another course of the form.
     if (const int shown = m_services.session.currentCourse; shown != m_course) {
         std::optional<Course> course;
-        practice::guarded(m_services, QStringLiteral("claim form"), [&] { course = findCourse(m_services.db, shown); });
+        practice::tryAction(m_services, QStringLiteral("claim form"), [&] { course = findCourse(m_services.db, shown); });
         if (course && course->formId == m_form.id()) {
             setCourse(shown);
             showCourse();

@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,16 +49,14 @@ ClaimReviewWindow::ClaimReviewWindow(practice::Services &services, std::unique_p
     const std::pair<const char *, Step> buttons[] = {
         {"|<  &First", Step::First}, {"<  &Previous", Step::Previous}, {"&Next  >", Step::Next}, {"&Last  >|", Step::Last}};
     for (const auto &[caption, which] : buttons) {
-        auto *button = new QPushButton(QString::fromLatin1(caption), this);
-        button->setObjectName(QStringLiteral("Step%1").arg(int(which)));
+        auto *button =
+            practice::namedButton(QString::fromLatin1(caption), QStringLiteral("Step%1").arg(int(which)), this);
         connect(button, &QPushButton::clicked, this, [this, which = which] { step(which); });
         steps->addWidget(button);
     }
-    auto *remove = new QPushButton(QStringLiteral("&Delete claim"), this);
-    remove->setObjectName(QStringLiteral("DeleteClaim"));
+    auto *remove = practice::namedButton(QStringLiteral("&Delete claim"), QStringLiteral("DeleteClaim"), this);
     connect(remove, &QPushButton::clicked, this, &ClaimReviewWindow::deleteShownClaim);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("Close"));
+    auto *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(remove);
@@ -77,7 +76,7 @@ ClaimReviewWindow::~ClaimReviewWindow() = default;
 
 void ClaimReviewWindow::step(Step step)
 {
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] {
         if (m_review->step(step))
             m_formChanged();
     });
@@ -95,7 +94,7 @@ void ClaimReviewWindow::deleteShownClaim()
                                              .arg(claimNumberText(claim.claimNo)),
                                          Title))
         return;
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] { m_review->deleteShownClaim(); });
     m_list->topLevelItem(position)->setText(2, stateText(claim));
 }
 
@@ -131,7 +130,7 @@ void ClaimReviewWindow::showEvent(QShowEvent *event)
 
 void ClaimReviewWindow::done(int result)
 {
-    practice::guarded(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
+    practice::tryAction(m_services, QStringLiteral("claim review"), [&] { m_review->finish(); });
     m_formChanged();
     QDialog::done(result);
 }

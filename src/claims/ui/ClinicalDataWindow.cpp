@@ -5,6 +5,7 @@
 #include "claims/ClinicalData.h"
 #include "claims/ClinicalDataCodes.h"
 #include "claims/ui/CourseItemList.h"
+#include "core/DateText.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
@@ -71,7 +72,7 @@ QString patientLine(const std::optional<ClaimForm> &form, const std::optional<Co
     return QStringLiteral("<b>%1</b> &nbsp; %2 &nbsp;&nbsp; accepted %3")
         .arg(form->patientNo())
         .arg(name.join(QLatin1Char(' ')).toHtmlEscaped(),
-             course->acceptance.isValid() ? formDateText(course->acceptance) : QStringLiteral("- (no acceptance date)"));
+             course->acceptance.isValid() ? maskedDateText(course->acceptance, YearDigits::Two) : QStringLiteral("- (no acceptance date)"));
 }
 
 } // namespace
@@ -315,7 +316,7 @@ void ClinicalDataWindow::load()
     std::vector<chart::TreatmentItem> courseItems;
     std::optional<CourseForData> course;
     std::optional<ClaimForm> form;
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         items = clinicalDataItems(m_services.db, m_course);
         course = courseForData(m_services.db, m_course);
         if (course)
@@ -356,7 +357,7 @@ void ClinicalDataWindow::load()
 bool ClinicalDataWindow::write(const std::function<bool()> &work)
 {
     bool written = false;
-    practice::guarded(m_services, Where, [&] { written = work(); });
+    practice::tryAction(m_services, Where, [&] { written = work(); });
     load();
     return written;
 }

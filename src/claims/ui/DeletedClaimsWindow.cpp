@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,7 +30,7 @@ DeletedClaimsWindow::DeletedClaimsWindow(practice::Services &services, QWidget *
     setObjectName(QStringLiteral("frmUndeleteClaims"));
     setWindowTitle(QStringLiteral("Deleted Claims"));
     m_dentist->setObjectName(QStringLiteral("Dentist"));
-    practice::guarded(services, QStringLiteral("deleted claims"), [&] { m_dentists = practitioners(services.db); });
+    practice::tryAction(services, QStringLiteral("deleted claims"), [&] { m_dentists = practitioners(services.db); });
     for (const Practitioner &dentist : m_dentists)
         m_dentist->addItem(dentist.showDentist);
     connect(m_dentist, &QComboBox::currentIndexChanged, this, &DeletedClaimsWindow::showClaims);
@@ -62,8 +63,7 @@ DeletedClaimsWindow::DeletedClaimsWindow(practice::Services &services, QWidget *
 
     m_claimNumber->setObjectName(QStringLiteral("ClaimNumber"));
     m_claimNumber->setMaxLength(13);
-    auto *undeleteButton = new QPushButton(QStringLiteral("&Undelete"), this);
-    undeleteButton->setObjectName(QStringLiteral("Undelete"));
+    auto *undeleteButton = practice::namedButton(QStringLiteral("&Undelete"), QStringLiteral("Undelete"), this);
     connect(undeleteButton, &QPushButton::clicked, this, &DeletedClaimsWindow::undelete);
     connect(m_claimNumber, &QLineEdit::returnPressed, this, &DeletedClaimsWindow::undelete);
     auto *close = new QPushButton(QStringLiteral("Close"), this);
@@ -99,7 +99,7 @@ void DeletedClaimsWindow::showClaims()
     const int index = m_dentist->currentIndex();
     if (index < 0)
         return;
-    practice::guarded(m_services, QStringLiteral("deleted claims"), [&] {
+    practice::tryAction(m_services, QStringLiteral("deleted claims"), [&] {
         for (const DeletedClaim &claim : deletedClaims(m_services.db, m_dentists[size_t(index)].payrollId, order())) {
             auto *item = new QTreeWidgetItem(
                 m_list, {claim.claimText, QString::number(claim.patientNo), claim.patientName, claim.scaleFee});
@@ -113,13 +113,12 @@ void DeletedClaimsWindow::showClaims()
 void DeletedClaimsWindow::undelete()
 {
     const QString typed = m_claimNumber->text();
-    std::optional<UndeleteResult> result;
-    practice::guarded(m_services, QStringLiteral("undelete claim"),
-                   [&] { result = undeleteClaim(m_services.db, typed); });
-    if (!result)
+    UndeleteResult result{};
+    if (!practice::tryAction(m_services, QStringLiteral("undelete claim"),
+                             [&] { result = undeleteClaim(m_services.db, typed); }))
         return;
     platform::Prompter &prompter = m_services.prompter;
-    if (*result == UndeleteResult::NotANumber) {
+    if (result == UndeleteResult::NotANumber) {
         prompter.inform(QStringLiteral("\"%1\" is not a claim number. Please type the number of the claim, "
                                        "for example 1234 or 1,234.").arg(typed),
                         Title, platform::PromptIcon::Warning);
@@ -128,7 +127,7 @@ void DeletedClaimsWindow::undelete()
         return;
     }
     const QString number = claimNumberText(*parseClaimNumber(typed));
-    switch (*result) {
+    switch (result) {
     case UndeleteResult::Restored:
         prompter.inform(QStringLiteral("Claim %1 has been restored.").arg(number), Title);
         break;

@@ -1,7 +1,7 @@
 #include "claims/ui/FormBinding.h"
 
 #include "claims/ClaimForm.h"
-#include "claims/ui/DateField.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,12 +42,12 @@ QCheckBox *FormBinding::tick(const QString &column, const QString &caption, QWid
     return box;
 }
 
-DateField *FormBinding::date(const QString &column, QWidget *parent)
+practice::DateBox *FormBinding::date(const QString &column, QWidget *parent)
 {
     kindOf(column);
-    auto *box = new DateField(m_services, parent);
+    auto *box = new practice::DateBox(m_services, YearDigits::Two, parent);
     box->setObjectName(column);
-    connect(box, &DateField::dateEntered, this, [this, column](const QDate &date) {
+    connect(box, &practice::DateBox::dateEntered, this, [this, column](const QDate &date) {
         m_form.setDate(column, date);
         emit edited();
     });
@@ -88,10 +88,7 @@ void FormBinding::refresh()
 
 bool FormBinding::commitDates()
 {
-    for (DateField *box : m_dates)
-        if (!box->commit())
-            return false;
-    return true;
+    return practice::commitDates(m_dates);
 }
 
 } // namespace kest::claims

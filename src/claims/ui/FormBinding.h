@@ -10,12 +10,14 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace kest::practice { struct Services; }
+namespace kest::practice {
+class DateBox;
+struct Services;
+}
 
 namespace kest::claims {
 
 class ClaimForm;
-class DateField;
 
 // Ties the boxes of a window to the columns of a claim form: what the user
 // enters goes into the form at once, and refresh() shows the form's values.
@@ -27,7 +29,7 @@ public:
 
     QLineEdit *text(const QString &column, QWidget *parent, int maxLength = 0);
     QCheckBox *tick(const QString &column, const QString &caption, QWidget *parent);
-    DateField *date(const QString &column, QWidget *parent);
+    practice::DateBox *date(const QString &column, QWidget *parent);
     // A list of (shown text, stored value) entries; an empty first entry stands for none.
     QComboBox *choice(const QString &column, const std::vector<std::pair<QString, QString>> &entries, QWidget *parent);
 
@@ -44,7 +46,7 @@ private:
     practice::Services &m_services;
     ClaimForm &m_form;
     std::vector<std::function<void()>> m_refreshers;
-    std::vector<DateField *> m_dates;
+    std::vector<practice::DateBox *> m_dates;
 };
 
 } // namespace kest::claims

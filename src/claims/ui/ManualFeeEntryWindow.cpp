@@ -82,7 +82,7 @@ ManualFeeEntryWindow::ManualFeeEntryWindow(practice::Services &services, int cou
 void ManualFeeEntryWindow::load()
 {
     m_lines.clear();
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         for (const bool freeItems : {false, true})
             for (chart::TreatmentItem &line :
                  chart::courseItems(m_services.db, m_course, chart::ItemTable::Treatment, freeItems))
@@ -113,7 +113,7 @@ bool ManualFeeEntryWindow::save()
     }
     const QString code = line->code;
     ManualFeeResult result = ManualFeeResult::NoSuchItem;
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         result = enterManualFee(m_services, {line->id, m_dentistFee->text(), m_patientCharge->text(),
                                              m_toFeeScale->isChecked()});
     });

@@ -2,7 +2,6 @@
 
 #include "claims/AgeChecks.h"
 #include "claims/NewPatient.h"
-#include "claims/ui/DateField.h"
 #include "claims/ui/FormBinding.h"
 #include "db/Database.h"
 #include "people/People.h"
@@ -13,6 +12,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -48,11 +48,7 @@ std::vector<std::pair<QString, QString>> ethnicGroups(db::Database &db)
 
 QString patientHeading(const ClaimForm &form)
 {
-    QStringList name;
-    for (const char *column : {"PTitle", "PFirst Forename", "PSurname"})
-        if (const QString part = form.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
-            name << part;
-    return QStringLiteral("Patient %1: %2").arg(form.patientNo()).arg(name.join(QLatin1Char(' ')));
+    return QStringLiteral("Patient %1: %2").arg(form.patientNo()).arg(patientName(form));
 }
 
 } // namespace
@@ -73,8 +69,7 @@ PatientInformationWindow::PatientInformationWindow(practice::Services &services,
     m_pick->setMinimumWidth(460);
     connect(m_pick, &people::PatientPickList::patientChosen, this, &PatientInformationWindow::choosePatient);
 
-    auto *newPatient = new QPushButton(QStringLiteral("&New patient"), this);
-    newPatient->setObjectName(QStringLiteral("NewPatient"));
+    auto *newPatient = practice::namedButton(QStringLiteral("&New patient"), QStringLiteral("NewPatient"), this);
     newPatient->setAutoDefault(false); // Enter in a box must not start a new patient
     connect(newPatient, &QPushButton::clicked, this, &PatientInformationWindow::startNewPatient);
     auto *pickLabel = new QLabel(QStringLiteral("&Patient"), this);
@@ -225,7 +220,7 @@ bool PatientInformationWindow::settlePendingChanges()
 
 void PatientInformationWindow::choosePatient(int payrollId)
 {
-    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("patient details"), [&] {
         if (!m_newPatient && payrollId == m_editing.patientNo())
             return;
         if (!settlePendingChanges()) {
@@ -246,7 +241,7 @@ void PatientInformationWindow::choosePatient(int payrollId)
 
 void PatientInformationWindow::startNewPatient()
 {
-    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("patient details"), [&] {
         if (m_newPatient || !settlePendingChanges())
             return;
         ClaimForm blank;
@@ -259,31 +254,32 @@ void PatientInformationWindow::startNewPatient()
     });
 }
 
+bool PatientInformationWindow::saveDetails()
+{
+    if (!m_binding->commitDates())
+        return false;
+    if (m_newPatient && m_editing.changedColumns() == QStringList{QStringLiteral("Dentist Name")})
+        return true; // nothing typed for the new patient: the form stays as it was
+    if (m_newPatient) {
+        std::optional<ClaimForm> added = addPatientFromDetails(m_services, m_editing);
+        if (!added)
+            return false;
+        m_editing = *added;
+        m_newPatient = false;
+    }
+    if (m_editing.patientNo() != 0) {
+        runPatientAgeChecks(m_editing, m_services.session.region, m_services.clock.today());
+        saveClaimForm(m_services.db, m_editing);
+        m_form = m_editing;
+        m_services.session.currentPatient = m_editing.patientNo();
+    }
+    return true;
+}
+
 bool PatientInformationWindow::closeAndSave()
 {
     bool closed = false;
-    practice::guarded(m_services, QStringLiteral("patient details"), [&] {
-        if (!m_binding->commitDates())
-            return;
-        if (m_newPatient && m_editing.changedColumns() == QStringList{QStringLiteral("Dentist Name")}) {
-            closed = true; // nothing typed for the new patient: the form stays as it was
-            return;
-        }
-        if (m_newPatient) {
-            std::optional<ClaimForm> added = addPatientFromDetails(m_services, m_editing);
-            if (!added)
-                return;
-            m_editing = *added;
-            m_newPatient = false;
-        }
-        if (m_editing.patientNo() != 0) {
-            runPatientAgeChecks(m_editing, m_services.session.region, m_services.clock.today());
-            saveClaimForm(m_services.db, m_editing);
-            m_form = m_editing;
-            m_services.session.currentPatient = m_editing.patientNo();
-        }
-        closed = true;
-    });
+    practice::tryAction(m_services, QStringLiteral("patient details"), [&] { closed = saveDetails(); });
     if (closed) {
         m_closing = true;
         done(m_form ? QDialog::Accepted : QDialog::Rejected);

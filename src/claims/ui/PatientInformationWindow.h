@@ -48,6 +48,8 @@ private:
     QGroupBox *historyGroup();
     void showForm();
     bool settlePendingChanges();
+    // Takes what was typed (a new patient is added first); false when it cannot be taken yet.
+    bool saveDetails();
 
     practice::Services &m_services;
     std::optional<ClaimForm> m_form;

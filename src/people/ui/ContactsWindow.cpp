@@ -11,6 +11,7 @@
 #include "people/ui/SearchWindow.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -103,8 +104,7 @@ QWidget *ContactsWindow::buildFilter()
     m_letters = new QButtonGroup(this);
     m_letters->setExclusive(true);
     for (int i = 0; i < 26; ++i) {
-        auto *letter = new QPushButton(QString(QChar(u'A' + i)), panel);
-        letter->setObjectName(QStringLiteral("Surname_Filter"));
+        auto *letter = practice::namedButton(QString(QChar(u'A' + i)), QStringLiteral("Surname_Filter"), panel);
         letter->setCheckable(true);
         letter->setFixedSize(26, 24);
         letter->setFocusPolicy(Qt::TabFocus);
@@ -199,11 +199,11 @@ QGroupBox *ContactsWindow::buildCommunicationBox()
     m_position = pickBox(db, ContactPickList::Position, QStringLiteral("Position"), box);
     m_directLine = namedBox<QLineEdit>(QStringLiteral("DirectLine"), box);
     m_directFax = namedBox<QLineEdit>(QStringLiteral("DirectFax"), box);
-    m_lastMail = namedBox<DateBox>(QStringLiteral("LastMail"), box);
+    m_lastMail = dateBox(m_services, QStringLiteral("LastMail"), box);
     m_campaign = namedBox<NumberBox>(QStringLiteral("Campaign"), box);
     m_recallLevel = namedBox<NumberBox>(QStringLiteral("RecallLevel"), box);
     m_recallFrequency = namedBox<NumberBox>(QStringLiteral("RecallFrequency"), box);
-    m_lastVisit = namedBox<DateBox>(QStringLiteral("LastVisit"), box);
+    m_lastVisit = dateBox(m_services, QStringLiteral("LastVisit"), box);
 
     auto *left = new QFormLayout;
     left->addRow(QStringLiteral("Category *"), m_category);
@@ -236,8 +236,7 @@ QGroupBox *ContactsWindow::buildCommunicationBox()
 QLayout *ContactsWindow::buildButtons()
 {
     auto button = [this](const QString &caption, const QString &name, bool needsPatient) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
+        auto *b = practice::namedButton(caption, name, this);
         if (needsPatient)
             m_patientButtons << b;
         return b;
@@ -281,7 +280,7 @@ void ContactsWindow::openForPatient()
 
 void ContactsWindow::showPatient(int payrollId)
 {
-    practice::guarded(m_services, QStringLiteral("patient communication details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("patient communication details"), [&] {
         const std::optional<PatientDetails> patient = payrollId != 0 ? patientDetails(m_services.db, payrollId)
                                                                      : std::nullopt;
         m_patientId = patient ? payrollId : 0;
@@ -324,7 +323,7 @@ void ContactsWindow::showContactDetails()
 
 void ContactsWindow::filterSurnames(const QString &prefix)
 {
-    practice::guarded(m_services, QStringLiteral("surname filter"), [&] {
+    practice::tryAction(m_services, QStringLiteral("surname filter"), [&] {
         const std::vector<SurnameEntry> entries = surnamesStartingWith(m_services.db, prefix);
         QSignalBlocker quiet(m_surnames);
         m_surnames->clear();
@@ -349,27 +348,27 @@ ContactDetails ContactsWindow::detailsFromBoxes() const
     c.positionId = chosenId(m_position);
     c.directLine = m_directLine->text();
     c.directFax = m_directFax->text();
-    c.lastMail = m_lastMail->date().value_or(QDate());
+    c.lastMail = m_lastMail->date();
     c.campaignId = m_campaign->number();
     c.recallLevel = m_recallLevel->number();
     c.recallFrequency = m_recallFrequency->number();
-    c.lastVisit = m_lastVisit->date().value_or(QDate());
+    c.lastVisit = m_lastVisit->date();
     return c;
 }
 
 void ContactsWindow::save()
 {
-    if (m_patientId == 0 || !checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
+    if (m_patientId == 0 || !practice::commitDates({m_lastMail, m_lastVisit}))
         return;
-    practice::guarded(m_services, QStringLiteral("save communication details"),
-                   [this] { saveContactDetails(m_services, m_patientId, detailsFromBoxes()); });
+    practice::tryAction(m_services, QStringLiteral("save communication details"),
+                        [this] { saveContactDetails(m_services, m_patientId, detailsFromBoxes()); });
 }
 
 void ContactsWindow::deleteDetails()
 {
     if (m_patientId == 0)
         return;
-    practice::guarded(m_services, QStringLiteral("delete communication details"), [this] {
+    practice::tryAction(m_services, QStringLiteral("delete communication details"), [this] {
         if (deleteContactDetails(m_services, m_patientId))
             showContactDetails();
     });

@@ -12,11 +12,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace kest::practice { struct Services; }
+namespace kest::practice {
+class DateBox;
+struct Services;
+}
 
 namespace kest::people {
 
-class DateBox;
 class NumberBox;
 class PatientPickList;
 
@@ -75,11 +77,11 @@ private:
     QComboBox *m_position;
     QLineEdit *m_directLine;
     QLineEdit *m_directFax;
-    DateBox *m_lastMail;
+    practice::DateBox *m_lastMail;
     NumberBox *m_campaign;
     NumberBox *m_recallLevel;
     NumberBox *m_recallFrequency;
-    DateBox *m_lastVisit;
+    practice::DateBox *m_lastVisit;
     QList<QPushButton *> m_patientButtons;
 };
 

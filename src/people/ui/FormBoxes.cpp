@@ -1,7 +1,6 @@
 #include "people/ui/FormBoxes.h"
 
-#include "core/DateText.h"
-#include "platform/Prompter.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -11,22 +10,11 @@
 
 namespace kest::people {
 
-DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
+practice::DateBox *dateBox(practice::Services &services, const QString &name, QWidget *parent)
 {
-    setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
-    setMaxLength(10);
-}
-
-void DateBox::setDate(const QDate &date)
-{
-    setText(toDisplayDate(date));
-}
-
-std::optional<QDate> DateBox::date() const
-{
-    if (text().trimmed().isEmpty())
-        return QDate();
-    return parseUserDate(text());
+    auto *box = new practice::DateBox(services, YearDigits::Four, parent);
+    box->setObjectName(name);
+    return box;
 }
 
 NumberBox::NumberBox(QWidget *parent) : QLineEdit(parent)
@@ -46,19 +34,6 @@ std::optional<int> NumberBox::number() const
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-bool checkDates(platform::Prompter &prompter, std::initializer_list<DateBox *> boxes)
-{
-    for (DateBox *box : boxes) {
-        if (box->date())
-            continue;
-        prompter.inform(QStringLiteral("Please enter the date as dd/mm/yyyy."), QStringLiteral("Kest Dental"));
-        box->setFocus();
-        box->selectAll();
-        return false;
-    }
-    return true;
-}
-
 QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -66,17 +41,6 @@ QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent)
     box->setMaxLength(maxLength);
     return box;
 }
-
-namespace {
-
-QPushButton *namedButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 AddressBoxes::AddressBoxes(QWidget *parent)
     : m_address1(lineBox(QStringLiteral("Address1"), 100, parent)),
@@ -116,10 +80,11 @@ void AddressBoxes::setAddress(const PostalAddress &address)
 
 RecordButtons recordButtons(QDialog *dialog)
 {
-    RecordButtons buttons{namedButton(QStringLiteral("&New"), QStringLiteral("New"), dialog),
-                          namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), dialog),
-                          namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), dialog), new QHBoxLayout};
-    QPushButton *close = namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
+    RecordButtons buttons{practice::namedButton(QStringLiteral("&New"), QStringLiteral("New"), dialog),
+                          practice::namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), dialog),
+                          practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), dialog),
+                          new QHBoxLayout};
+    QPushButton *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     buttons.row->addWidget(buttons.newRecord);
     buttons.row->addStretch(1);

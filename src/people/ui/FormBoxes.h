@@ -2,7 +2,6 @@
 
 #include "people/PostalAddress.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <optional>
 
@@ -11,18 +10,15 @@ class QFormLayout;
 class QHBoxLayout;
 class QPushButton;
 
-namespace kest::platform { class Prompter; }
+namespace kest::practice {
+class DateBox;
+struct Services;
+}
 
 namespace kest::people {
 
-// A box for a date typed as dd/mm/yyyy; empty means no date.
-class DateBox : public QLineEdit {
-public:
-    explicit DateBox(QWidget *parent = nullptr);
-    void setDate(const QDate &date);
-    // A null date when empty; nullopt when the text is not a date.
-    std::optional<QDate> date() const;
-};
+// A date box (dd/mm/yyyy) with an object name.
+practice::DateBox *dateBox(practice::Services &services, const QString &name, QWidget *parent);
 
 // A box for a whole number; empty means none.
 class NumberBox : public QLineEdit {
@@ -31,10 +27,6 @@ public:
     void setNumber(const std::optional<int> &number);
     std::optional<int> number() const;
 };
-
-// Tells the user about the first date box that holds no date and puts the
-// cursor there; true when every box is fine.
-bool checkDates(platform::Prompter &prompter, std::initializer_list<DateBox *> boxes);
 
 // A text box with an object name and the length its column takes.
 QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent);

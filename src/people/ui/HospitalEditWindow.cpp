@@ -6,6 +6,7 @@
 #include "people/ui/FormBoxes.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -16,14 +17,13 @@ namespace kest::people {
 
 HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patientId, QWidget *parent)
     : QDialog(parent), m_services(services), m_patientId(patientId), m_recallLevel(new NumberBox(this)),
-      m_recallFrequency(new NumberBox(this)), m_lastMail(new DateBox(this)), m_lastVisit(new DateBox(this))
+      m_recallFrequency(new NumberBox(this)), m_lastMail(dateBox(services, QStringLiteral("LastMail"), this)),
+      m_lastVisit(dateBox(services, QStringLiteral("LastVisit"), this))
 {
     setObjectName(QStringLiteral("frmHospitalEdit"));
     setWindowTitle(QStringLiteral("Hospital/Contact Details"));
     m_recallLevel->setObjectName(QStringLiteral("RecallLevel"));
     m_recallFrequency->setObjectName(QStringLiteral("RecallFrequency"));
-    m_lastMail->setObjectName(QStringLiteral("LastMail"));
-    m_lastVisit->setObjectName(QStringLiteral("LastVisit"));
 
     auto *name = new QLabel(this);
     auto *born = new QLabel(this);
@@ -45,10 +45,8 @@ HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patient
     form->addRow(QStringLiteral("Last &visit"), m_lastVisit);
     form->addRow(QStringLiteral("Last &mail"), m_lastMail);
 
-    auto *save = new QPushButton(QStringLiteral("&Save"), this);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    save->setObjectName(QStringLiteral("Save"));
-    close->setObjectName(QStringLiteral("Close"));
+    auto *save = practice::namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), this);
+    auto *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), this);
     save->setDefault(true);
     connect(save, &QPushButton::clicked, this, &HospitalEditWindow::save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -62,7 +60,7 @@ HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patient
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    practice::guarded(m_services, QStringLiteral("recall details"), [&] {
+    practice::tryAction(m_services, QStringLiteral("recall details"), [&] {
         if (const std::optional<PatientDetails> patient = patientDetails(m_services.db, m_patientId)) {
             name->setText(QStringLiteral("<b>%1</b>").arg(personName(m_services.db, m_patientId).toHtmlEscaped()));
             born->setText(toDisplayDate(patient->dateOfBirth));
@@ -79,12 +77,12 @@ HospitalEditWindow::HospitalEditWindow(practice::Services &services, int patient
 
 void HospitalEditWindow::save()
 {
-    if (!checkDates(m_services.prompter, {m_lastMail, m_lastVisit}))
+    if (!practice::commitDates({m_lastMail, m_lastVisit}))
         return;
-    practice::guarded(m_services, QStringLiteral("save recall details"), [this] {
+    practice::tryAction(m_services, QStringLiteral("save recall details"), [this] {
         saveRecallDetails(m_services, m_patientId,
-                          {m_recallLevel->number(), m_recallFrequency->number(), m_lastMail->date().value_or(QDate()),
-                           m_lastVisit->date().value_or(QDate())});
+                          {m_recallLevel->number(), m_recallFrequency->number(), m_lastMail->date(),
+                           m_lastVisit->date()});
     });
 }
 

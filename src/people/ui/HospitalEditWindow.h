@@ -2,11 +2,13 @@
 
 #include <QDialog>
 
-namespace kest::practice { struct Services; }
+namespace kest::practice {
+class DateBox;
+struct Services;
+}
 
 namespace kest::people {
 
-class DateBox;
 class NumberBox;
 
 // "frmHospitalEdit": the recall part of a patient's communication details,
@@ -23,8 +25,8 @@ private:
     int m_patientId;
     NumberBox *m_recallLevel;
     NumberBox *m_recallFrequency;
-    DateBox *m_lastMail;
-    DateBox *m_lastVisit;
+    practice::DateBox *m_lastMail;
+    practice::DateBox *m_lastVisit;
 };
 
 } // namespace kest::people

@@ -43,7 +43,7 @@ PreviousAddressWindow::PreviousAddressWindow(practice::Services &services, int p
     layout->addLayout(form);
     layout->addLayout(buttons.row);
 
-    practice::guarded(m_services, QStringLiteral("previous address"), [&] {
+    practice::tryAction(m_services, QStringLiteral("previous address"), [&] {
         patient->setText(QStringLiteral("Previous address of <b>%1</b>")
                              .arg(personName(m_services.db, m_patientId).toHtmlEscaped()));
         const PreviousAddress previous = previousAddressOf(m_services.db, m_patientId);
@@ -62,7 +62,7 @@ void PreviousAddressWindow::clearBoxes()
 
 void PreviousAddressWindow::newAddress()
 {
-    practice::guarded(m_services, QStringLiteral("new previous address"), [this] {
+    practice::tryAction(m_services, QStringLiteral("new previous address"), [this] {
         const int id = nextPayrollId(m_services.db);
         clearBoxes();
         m_addressId->setText(QString::number(id));
@@ -72,7 +72,7 @@ void PreviousAddressWindow::newAddress()
 
 void PreviousAddressWindow::save()
 {
-    practice::guarded(m_services, QStringLiteral("save previous address"), [this] {
+    practice::tryAction(m_services, QStringLiteral("save previous address"), [this] {
         const PreviousAddress previous{m_addressId->text().toInt(), m_address->address()};
         m_addressId->setText(QString::number(savePreviousAddress(m_services, m_patientId, previous)));
     });
@@ -80,7 +80,7 @@ void PreviousAddressWindow::save()
 
 void PreviousAddressWindow::deleteAddress()
 {
-    practice::guarded(m_services, QStringLiteral("delete previous address"), [this] {
+    practice::tryAction(m_services, QStringLiteral("delete previous address"), [this] {
         if (const int id = m_addressId->text().toInt(); id != 0)
             deletePreviousAddress(m_services.db, id);
         clearBoxes();

@@ -67,7 +67,7 @@ PreviousDentistWindow::PreviousDentistWindow(practice::Services &services, int p
         if (item)
             chooseDentist(item->data(Qt::UserRole).toInt());
     });
-    practice::guarded(m_services, QStringLiteral("previous dentist"), [this] {
+    practice::tryAction(m_services, QStringLiteral("previous dentist"), [this] {
         const int linked = previousDentistOf(m_services.db, m_patientId);
         fillList(linked);
         showDentist(previousDentist(m_services.db, linked).value_or(PreviousDentist{}));
@@ -117,7 +117,7 @@ void PreviousDentistWindow::showLinked()
 
 void PreviousDentistWindow::chooseDentist(int payrollId)
 {
-    practice::guarded(m_services, QStringLiteral("choose previous dentist"), [&] {
+    practice::tryAction(m_services, QStringLiteral("choose previous dentist"), [&] {
         const std::optional<PreviousDentist> dentist = previousDentist(m_services.db, payrollId);
         if (!dentist)
             return;
@@ -139,7 +139,7 @@ void PreviousDentistWindow::newDentist()
 
 void PreviousDentistWindow::save()
 {
-    practice::guarded(m_services, QStringLiteral("save previous dentist"), [this] {
+    practice::tryAction(m_services, QStringLiteral("save previous dentist"), [this] {
         const std::optional<int> saved = savePreviousDentist(m_services, dentistFromBoxes());
         if (!saved)
             return;
@@ -152,7 +152,7 @@ void PreviousDentistWindow::deleteDentist()
 {
     if (m_shownId == 0)
         return;
-    practice::guarded(m_services, QStringLiteral("delete previous dentist"), [this] {
+    practice::tryAction(m_services, QStringLiteral("delete previous dentist"), [this] {
         if (!deletePreviousDentist(m_services, m_shownId))
             return;
         fillList(0);

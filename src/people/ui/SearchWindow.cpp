@@ -5,6 +5,7 @@
 #include "people/ui/ContactsWindow.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -42,7 +43,7 @@ public:
     {
         if (!canFetchMore(parent))
             return;
-        practice::guarded(m_services, QStringLiteral("find patient"), [this] {
+        practice::tryAction(m_services, QStringLiteral("find patient"), [this] {
             std::vector<PersonFound> page = m_search->nextPage();
             if (page.empty())
                 return;
@@ -109,8 +110,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
 
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setClearButtonEnabled(true);
-    auto *find = new QPushButton(QStringLiteral("&Find"), this);
-    find->setObjectName(QStringLiteral("Find"));
+    auto *find = practice::namedButton(QStringLiteral("&Find"), QStringLiteral("Find"), this);
     find->setDefault(true);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     auto *searchRow = new QHBoxLayout;
@@ -164,7 +164,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
 
 void SearchWindow::search()
 {
-    practice::guarded(m_services, QStringLiteral("find patient"), [this] {
+    practice::tryAction(m_services, QStringLiteral("find patient"), [this] {
         std::unique_ptr<PeopleFound> found = findPeople(m_services, SearchBy(m_options->checkedId()), m_text->text());
         if (!found) {
             m_text->setFocus();

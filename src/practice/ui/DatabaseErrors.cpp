@@ -38,12 +38,14 @@ void reportCaught(const db::DiagnosticLog &log, platform::Prompter &prompter, co
         prompter.inform(caught.text, QStringLiteral("Kest Dental"), platform::PromptIcon::Warning);
 }
 
-void guarded(Services &services, const QString &where, const std::function<void()> &work)
+bool tryAction(Services &services, const QString &where, const std::function<void()> &work)
 {
     try {
         work();
+        return true;
     } catch (...) {
         reportCaught(services.log, services.prompter, where);
+        return false;
     }
 }
 

@@ -55,7 +55,7 @@ ChangePasswordWindow::ChangePasswordWindow(practice::Services &services, QWidget
 void ChangePasswordWindow::save()
 {
     std::optional<PasswordChange> result;
-    practice::guarded(m_services, QStringLiteral("change password"), [&] {
+    practice::tryAction(m_services, QStringLiteral("change password"), [&] {
         result = changeOwnPassword(m_services, m_current->text(), m_new->text(), m_confirmation->text());
     });
     const QString title = QStringLiteral("Change Password");

@@ -62,7 +62,7 @@ LoginWindow::LoginWindow(practice::Services &services, QWidget *parent)
     for (const StaffMember &member : staffList(services.db))
         m_employee->addItem(member.fullName, member.payrollId);
     m_employee->setCurrentIndex(-1);
-    forgetPreviousLogin(services);
+    logOut(services);
     m_employee->setFocus();
 }
 
@@ -80,8 +80,8 @@ void LoginWindow::logIn()
 {
     const int payrollId = m_employee->currentIndex() < 0 ? 0 : m_employee->currentData().toInt();
     LoginResult result = LoginResult::NotFound;
-    practice::guarded(m_services, QStringLiteral("login"),
-            [&] { result = shell::logIn(m_services, payrollId, m_name->text(), m_password->text()); });
+    practice::tryAction(m_services, QStringLiteral("login"),
+                        [&] { result = shell::logIn(m_services, payrollId, m_name->text(), m_password->text()); });
     if (result == LoginResult::LoggedIn) {
         m_password->clear();
         emit loggedIn();

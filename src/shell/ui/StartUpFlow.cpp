@@ -179,7 +179,7 @@ bool StartUpFlow::schemaIsCurrent()
 bool StartUpFlow::runStartUpChecks()
 {
     bool goOn = false;
-    practice::guarded(*m_services, QStringLiteral("start-up"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("start-up"), [&] {
         goOn = m_startUp->checkDatabaseVersion() && m_startUp->stampVersion() && m_startUp->checkFeesPresent()
             && m_startUp->runOnlineChecks() && m_startUp->checkLink();
         if (!goOn)
@@ -212,7 +212,7 @@ void StartUpFlow::showLoginStep()
 
 void StartUpFlow::acceptAgreement()
 {
-    practice::guarded(*m_services, QStringLiteral("agreement"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("agreement"), [&] {
         m_startUp->acceptAgreement();
         showLoginStep();
     });
@@ -221,7 +221,7 @@ void StartUpFlow::acceptAgreement()
 
 void StartUpFlow::openMainMenu()
 {
-    practice::guarded(*m_services, QStringLiteral("main menu"), [&] {
+    practice::tryAction(*m_services, QStringLiteral("main menu"), [&] {
         m_menu = new SwitchboardWindow(*m_services, m_modules);
         QObject::connect(m_menu, &SwitchboardWindow::exitRoutineRequested, this, &StartUpFlow::runExitRoutine);
         QObject::connect(m_menu, &SwitchboardWindow::endRequested, this, &StartUpFlow::finish);

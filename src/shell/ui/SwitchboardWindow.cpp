@@ -3,6 +3,7 @@
 #include "shell/ProgramVersion.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 
 #include <QCloseEvent>
@@ -61,8 +62,8 @@ SwitchboardWindow::SwitchboardWindow(practice::Services &services, const practic
     options->setVerticalSpacing(6);
     for (int i = 0; i < 10; ++i) {
         const int number = i + 1;
-        auto *button = new QPushButton(QString::number(number % 10), this);
-        button->setObjectName(QStringLiteral("Option%1").arg(number));
+        auto *button =
+            practice::namedButton(QString::number(number % 10), QStringLiteral("Option%1").arg(number), this);
         button->setFixedSize(34, 30);
         button->setToolTip(QStringLiteral("Key %1").arg(number % 10));
         auto *caption = label({}, this, 1.1);
@@ -133,12 +134,12 @@ void SwitchboardWindow::showPage(int page)
 
 void SwitchboardWindow::pressButton(int button)
 {
-    practice::guarded(m_services, QStringLiteral("main menu"), [&] { act(m_menu.press(m_page, button)); });
+    practice::tryAction(m_services, QStringLiteral("main menu"), [&] { act(m_menu.press(m_page, button)); });
 }
 
 void SwitchboardWindow::handleExchange(const QString &command)
 {
-    practice::guarded(m_services, QStringLiteral("data exchange"), [&] { act(m_menu.exchange(command)); });
+    practice::tryAction(m_services, QStringLiteral("data exchange"), [&] { act(m_menu.exchange(command)); });
 }
 
 void SwitchboardWindow::act(const MenuAction &action)
@@ -163,7 +164,7 @@ void SwitchboardWindow::act(const MenuAction &action)
 
 void SwitchboardWindow::closeEvent(QCloseEvent *event)
 {
-    practice::guarded(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
+    practice::tryAction(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
     event->accept();
     emit endRequested();
 }
