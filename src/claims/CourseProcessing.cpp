@@ -197,7 +197,6 @@ std::optional<qint64> writeProcessing(const practice::Services &services, Course
     }
     if (!choices.paymentOnly)
         db.exec(QStringLiteral("UPDATE `Treatment Header` SET `Processed` = -1 WHERE `id` = ?"), {course});
-    saveClaimForm(db, form);
 
     const CourseMoney money = moneyOfCourse(services, account, form, course);
     form.setMoney(QStringLiteral("Patient Charges"), absolute(money.nhsPatientCharge));

@@ -6,11 +6,13 @@
 #include "claims/ClaimForm.h"
 #include "claims/ClinicalDataCodes.h"
 #include "claims/Practitioners.h"
+#include "db/Database.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -72,6 +74,42 @@ Items itemsOf(db::Database &db, int course, ItemTable table)
     Items freeItems = chart::courseItems(db, course, table, true);
     items.insert(items.end(), std::make_move_iterator(freeItems.begin()), std::make_move_iterator(freeItems.end()));
     return items;
+}
+
+// What the fee scale says of a code: whether it asks for prior approval, and
+// whether one of its rows is a band row.
+struct CodeRules {
+    bool priorApproval = false;
+    bool bandRow = false;
+};
+using RulesByCode = QHash<QString, CodeRules>;
+
+QString codeKey(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+// The rules of every code of the item lists, read in one statement.
+RulesByCode codeRules(db::Database &db, std::initializer_list<const Items *> lists)
+{
+    QStringList marks;
+    db::Params codes;
+    for (const Items *items : lists)
+        for (const TreatmentItem &item : *items) {
+            marks << QStringLiteral("?");
+            codes.emplace_back(item.code.trimmed());
+        }
+    RulesByCode rules;
+    if (codes.empty())
+        return rules;
+    for (const db::Row row :
+         db.query(QStringLiteral("SELECT * FROM FeeScales WHERE Code IN (%1)").arg(marks.join(u", ")), codes)) {
+        const chart::FeeRow fee = chart::FeeRow::fromRow(row);
+        CodeRules &code = rules[codeKey(fee.code)];
+        code.priorApproval = code.priorApproval || fee.requiresPriorApproval;
+        code.bandRow = code.bandRow || fee.scaleCode.isBandRow();
+    }
+    return rules;
 }
 
 bool hasCode(const Items &items, QStringView code)
@@ -184,13 +222,12 @@ bool checkTypeAndAge(platform::Prompter &prompter, const ClaimForm &form, const 
 }
 
 // chkRPA_Treatment: an item with something to claim whose code asks for prior approval.
-bool checkPriorApproval(db::Database &db, platform::Prompter &prompter, const Items &claimLines)
+bool checkPriorApproval(platform::Prompter &prompter, const Items &claimLines, const RulesByCode &rules)
 {
     const bool needsApproval = std::any_of(claimLines.begin(), claimLines.end(), [&](const TreatmentItem &item) {
-        if (item.teethCount <= 0 && item.dentistFee <= Money() && item.patientCharges <= Money())
-            return false;
-        const std::vector<chart::FeeRow> rows = chart::feeRowsOf(db, item.code.trimmed());
-        return std::any_of(rows.begin(), rows.end(), [](const chart::FeeRow &r) { return r.requiresPriorApproval; });
+        const bool claimsSomething =
+            item.teethCount > 0 || item.dentistFee > Money() || item.patientCharges > Money();
+        return claimsSomething && rules.value(codeKey(item.code)).priorApproval;
     });
     return !needsApproval
         || prompter.askYesNo(QStringLiteral("Some treatments for this patient require Prior Approval. "
@@ -206,24 +243,19 @@ bool checkObservations(platform::Prompter &prompter, const ClaimForm &form, cons
 
 // An item that places the course in a band: the band entry "9150", or an NHS
 // item whose fee-scale row is a band row.
-bool hasBandedItem(db::Database &db, const Items &items)
+bool hasBandedItem(const Items &items, const RulesByCode &rules)
 {
     return std::any_of(items.begin(), items.end(), [&](const TreatmentItem &item) {
-        const QString code = item.code.trimmed();
-        if (code == u"9150")
-            return true;
-        if (item.type.trimmed() != NhsType)
-            return false;
-        const std::vector<chart::FeeRow> rows = chart::feeRowsOf(db, code);
-        return std::any_of(rows.begin(), rows.end(), [](const chart::FeeRow &r) { return r.scaleCode.isBandRow(); });
+        return item.code.trimmed() == u"9150"
+            || (item.type.trimmed() == NhsType && rules.value(codeKey(item.code)).bandRow);
     });
 }
 
 // Checkbcds1: every check runs and tells its own; any failure fails the step.
-bool checkCodes(db::Database &db, platform::Prompter &prompter, const Items &items)
+bool checkCodes(platform::Prompter &prompter, const Items &items, const RulesByCode &rules)
 {
     bool passed = true;
-    const bool banded = hasBandedItem(db, items);
+    const bool banded = hasBandedItem(items, rules);
     if (hasCode(items, u"9164") && !banded)
         passed = refuse(prompter,
                         QStringLiteral("You have indicated that there are incomplete treatments but no treatment found"),
@@ -289,15 +321,18 @@ bool processCheck(const practice::Services &services, ClaimForm &form, int cours
     const Items claimLines = itemsOf(db, course, ItemTable::Treatment);
     if (!checkTypeAndAge(prompter, form, claimLines, today))
         return false;
-    if (!choices.priorApprovalFlagged && !checkPriorApproval(db, prompter, claimLines))
+    const bool chartItemsChecked = region == ChartItemsCheckedRegion;
+    const Items chartItems = chartItemsChecked ? itemsOf(db, course, ItemTable::TreatmentNew) : Items();
+    const RulesByCode rules = codeRules(db, {&claimLines, &chartItems});
+    if (!choices.priorApprovalFlagged && !checkPriorApproval(prompter, claimLines, rules))
         return false;
     if (!checkObservations(prompter, form, claimLines))
         return false;
     if (!isAllowedTypeOfClaim(form))
         return refuse(prompter, QStringLiteral("Incorrect Type of cliam selected"), QStringLiteral("Part 3 incorrect"));
-    if (!checkCodes(db, prompter, claimLines))
+    if (!checkCodes(prompter, claimLines, rules))
         return false;
-    if (region == ChartItemsCheckedRegion && !checkCodes(db, prompter, itemsOf(db, course, ItemTable::TreatmentNew)))
+    if (chartItemsChecked && !checkCodes(prompter, chartItems, rules))
         return false;
     return region == FP17BRegion || checkOralHealthAdvice(prompter, claimLines);
 }
