@@ -21,7 +21,6 @@ using test::money;
 class CourseEstimatesWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ProcessFixture> f;
-    test::RecordingAccount account;
 
     test::ScriptedPrompter &prompter() { return f->services->prompter; }
 
@@ -31,8 +30,8 @@ private slots:
     void init()
     {
         f = std::make_unique<test::ProcessFixture>();
-        account = {};
-        account.sundries = money("5");
+        // Sundries sold with the course that are not on the account yet.
+        f->db().exec(u"INSERT INTO tblsundryhdr (Patid, treatmnt_idx, total) VALUES (100, ?, 5)", {f->course});
         f->addItem(u"PCR1"_qs, 1, money("90"), money("90"), u"1"_qs);
         f->db().exec(u"INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue, Local) VALUES "
                      u"('sqind', 'Query on patient charge', 2, 0), ('sqind', 'Late claim', 1, 0)");
@@ -44,7 +43,7 @@ private slots:
         QWidget parent;
         parent.setGeometry(40, 30, 720, 740);
         parent.show();
-        CourseEstimatesWindow window(f->services->services, account, f->course, &parent);
+        CourseEstimatesWindow window(f->services->services, f->ledger, f->course, &parent);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY((window.frameGeometry().center() - parent.frameGeometry().center()).manhattanLength() < 20);
@@ -67,7 +66,7 @@ private slots:
                  u"Form has been submitted and waiting for claims transmission\r\n\r\nClaim Number is:   1"_qs);
         QVERIFY(!child<QPushButton>(&window, "Process")->isEnabled());
         QCOMPARE(f->db().scalarInteger(u"SELECT sqind FROM `Claim Header` WHERE `Claim id` = 1"), qint64(2));
-        QCOMPARE(account.postings.size(), size_t(3)); // NHS, private and sundries
+        QCOMPARE(f->postings().size(), size_t(3)); // NHS, private and sundries
         QCOMPARE(amount(&window, "ABalance"), u"-121.80"_qs);
         QCOMPARE(amount(&window, "ABalance2"), u"-96.00"_qs);
     }
@@ -89,7 +88,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        CourseEstimatesWindow window(f->services->services, account, f->course);
+        CourseEstimatesWindow window(f->services->services, f->ledger, f->course);
         child<QLineEdit>(&window, qPrintable(box))->setText(typed);
         QTest::mouseClick(child<QPushButton>(&window, "Process"), Qt::LeftButton);
         QCOMPARE(prompter().texts(), QStringList{message});
@@ -106,7 +105,7 @@ private slots:
         modules.add(u"Course_Estimates"_qs, [&](practice::Services &services, QWidget *parent,
                                                 const practice::ModuleRequest &request) {
             openedOn = request.patient;
-            CourseEstimatesWindow window(services, account, f->course, parent);
+            CourseEstimatesWindow window(services, f->ledger, f->course, parent);
             prompter().answerYes();
             window.process();
         });
@@ -123,7 +122,7 @@ private slots:
     {
         QWidget parent;
         parent.setGeometry(0, 0, 1366, 768);
-        CourseEstimatesWindow window(f->services->services, account, f->course, &parent);
+        CourseEstimatesWindow window(f->services->services, f->ledger, f->course, &parent);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.width() <= 1366 && window.height() <= 768);

@@ -1,4 +1,5 @@
 #include "ProcessFixture.h"
+#include "accounts/Ledger.h"
 #include "claims/ClaimRecords.h"
 #include "claims/CourseProcessing.h"
 #include "db/DbError.h"
@@ -31,7 +32,6 @@ QString submitted(qint64 claimNo)
 class CourseProcessingTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ProcessFixture> f;
-    test::RecordingAccount account;
 
     test::ScriptedPrompter &prompter() { return f->services->prompter; }
     db::Database &db() { return f->db(); }
@@ -39,7 +39,16 @@ class CourseProcessingTest : public QObject {
     ProcessOutcome process(const ProcessChoices &choices = {})
     {
         ClaimForm form = f->form();
-        return processCourse(f->services->services, account, form, f->course, choices);
+        return processCourse(f->services->services, f->ledger, form, f->course, choices);
+    }
+
+    // The patient's postings as "pool|item|patient side|dentist side".
+    QStringList postings(int patient = test::ProcessFixture::Patient)
+    {
+        QStringList lines;
+        for (const accounts::Posting &p : f->postings(patient))
+            lines << QStringLiteral("%1|%2|%3|%4").arg(p.costPool, p.item, p.patient.toPlain(), p.dentist.toPlain());
+        return lines;
     }
 
     // What the user saw, one "title|text" per message.
@@ -77,11 +86,11 @@ class CourseProcessingTest : public QObject {
         QStringList all = f->formRow(f->formId) + claimRows();
         all << QStringLiteral("counter %1").arg(readClaimCounter(db()))
             << QStringLiteral("processed %1").arg(isCourseProcessed(db(), f->course))
-            << QStringLiteral("postings %1").arg(account.postings.size());
+            << postings();
         return all;
     }
 
-    // A second workstation (its own connection, prompter and account) does
+    // A second workstation (its own connection and prompter) does
     // `before` in a transaction it holds; this one then processes the form's
     // course on a thread of its own until it waits for a lock; the second
     // does `meanwhile` and commits.
@@ -101,7 +110,7 @@ class CourseProcessingTest : public QObject {
             db::DatabaseThread thread;
             try {
                 ClaimForm form = *loadClaimFormById(db(), formId);
-                outcome = processCourse(f->services->services, account, form, course, {});
+                outcome = processCourse(f->services->services, f->ledger, form, course, {});
             } catch (const std::exception &e) {
                 failure = QString::fromUtf8(e.what());
             }
@@ -124,12 +133,13 @@ class CourseProcessingTest : public QObject {
     }
 
     // Processes patient 100's course on the second workstation: it takes number 500.
-    SecondWorkstation processOn(test::RecordingAccount &secondAccount)
+    SecondWorkstation processOnSecond()
     {
-        return [this, &secondAccount](test::TestServices &second) {
+        return [this](test::TestServices &second) {
             second.prompter.answerYes();
+            accounts::CourseLedger ledger(second.services.db);
             ClaimForm form = *loadClaimFormById(second.services.db, f->formId);
-            QCOMPARE(processCourse(second.services, secondAccount, form, f->course, {}).claimNo, qint64(500));
+            QCOMPARE(processCourse(second.services, ledger, form, f->course, {}).claimNo, qint64(500));
         };
     }
 
@@ -145,7 +155,6 @@ private slots:
     void init()
     {
         f = std::make_unique<test::ProcessFixture>();
-        account = {};
         db().exec(u"UPDATE tblGlobalSysConfig SET NumberValue = 500 WHERE Item = 'ClaimNo'");
     }
     void cleanup() { f.reset(); }
@@ -155,7 +164,7 @@ private slots:
         ClaimForm form = f->form();
         form.setText(u"PSurname"_qs, u"O'Neil"_qs);
         prompter().answerYes();
-        const ProcessOutcome outcome = processCourse(f->services->services, account, form, f->course, {});
+        const ProcessOutcome outcome = processCourse(f->services->services, f->ledger, form, f->course, {});
 
         QVERIFY(outcome.processed);
         QCOMPARE(outcome.claimNo, qint64(500));
@@ -172,16 +181,12 @@ private slots:
         QVERIFY(form.changedColumns().isEmpty());
         QCOMPARE(f->services->session.currentClaimNo, 500);
 
-        QCOMPARE(account.postings.size(), size_t(1));
-        const CoursePosting &posting = account.postings.front();
-        QCOMPARE(posting.kind, CourseMoneyKind::NhsTreatment);
-        QCOMPARE(posting.item, u"Patient Charges for NHS Treatment"_qs);
-        QCOMPARE(posting.amount.patient, -money("26.80"));
-        QCOMPARE(posting.amount.dentist, -money("1"));
-        QCOMPARE(posting.patient, test::ProcessFixture::Patient);
+        QCOMPARE(postings(), QStringList{u"1020|Patient Charges for NHS Treatment|-26.80|-1.00"_qs});
+        const accounts::Posting posting = f->postings().front();
+        QCOMPARE(posting.type, u"NHS Treatment"_qs);
         QCOMPARE(posting.course, f->course);
-        QCOMPARE(posting.form, f->formId);
-        QCOMPARE(posting.dentist, test::ClaimsFixture::Dentist);
+        QCOMPARE(posting.typeRef, f->formId);
+        QCOMPARE(posting.dentistId, test::ClaimsFixture::Dentist);
         QCOMPARE(posting.date, f->today);
     }
 
@@ -216,13 +221,13 @@ private slots:
         QCOMPARE(readClaimCounter(db()), qint64(500));
         QCOMPARE(f->stored("ClaimNo"), u"<null>"_qs);
         QVERIFY(!isCourseProcessed(db(), f->course));
-        QCOMPARE(account.postings.size(), size_t(1));
-        QCOMPARE(account.postings.front().amount.patient, -money("26.80"));
+        const QStringList posted{u"1020|Patient Charges for NHS Treatment|-26.80|-1.00"_qs};
+        QCOMPARE(postings(), posted);
 
         // Processed for its claim afterwards: the money is on the account already.
         db().exec(u"UPDATE `FP17B Header` SET PSurname = 'Smith'");
         QCOMPARE(processOnce(), qint64(500));
-        QCOMPARE(account.postings.size(), size_t(1));
+        QCOMPARE(postings(), posted);
         QCOMPARE(claimRows(), QStringList{claimRow(500, 0, Waiting)});
     }
 
@@ -238,7 +243,7 @@ private slots:
         QCOMPARE(claimRows(), QStringList{claimRow(500, 3, Selected)});
         QCOMPARE(readClaimCounter(db()), qint64(501));
         QCOMPARE(f->stored("ClaimNo"), u"500"_qs);
-        QCOMPARE(account.postings.size(), size_t(1)); // the same money is not posted again
+        QCOMPARE(postings().size(), 1); // the same money is not posted again
     }
 
     void sendingAgainOnlyAsksWhetherToProceed()
@@ -303,27 +308,30 @@ private slots:
         QCOMPARE(claimRows(), QStringList());
         QCOMPARE(readClaimCounter(db()), qint64(500));
         QVERIFY(isCourseProcessed(db(), f->course));
-        QCOMPARE(account.postings.size(), size_t(2));
-        const CoursePosting &privatePart = account.postings.back();
-        QCOMPARE(privatePart.kind, CourseMoneyKind::PrivateTreatment);
-        QCOMPARE(privatePart.item, u"Patient Charges for Private Treatment"_qs);
-        QCOMPARE(privatePart.amount.patient, -money("400"));
-        QCOMPARE(privatePart.amount.dentist, -money("250"));
+        QCOMPARE(postings(), (QStringList{u"1020|Patient Charges for NHS Treatment|-26.80|-1.00"_qs,
+                                          u"1030|Patient Charges for Private Treatment|-400.00|-250.00"_qs}));
+        QCOMPARE(f->postings().back().type, u"Private Treatment"_qs);
     }
 
     void sundriesAndTheDentistsContractWording()
     {
         db().exec(u"UPDATE `Employee Data` SET `Contract` = 'PDS' WHERE `Payroll ID` = 2");
-        account.sundries = money("12.50");
+        // A sale with the course that another program wrote without posting it, and one that posted itself.
+        db().exec(u"INSERT INTO tblsundryhdr (Patid, treatmnt_idx, total, pkg_total, ispackage) VALUES "
+                  u"(100, ?, 12.50, 0, 0), (100, ?, 30, 8, -1)",
+                  {f->course, f->course});
+        accounts::Posting sold;
+        sold.accountHolder = test::ProcessFixture::Patient;
+        sold.course = f->course;
+        sold.item = u"Sundry Items Sold to patient "_qs;
+        sold.patient = sold.dentist = -money("8");
+        sold.costPool = accounts::SundriesPool;
+        accounts::addPosting(db(), sold);
         processOnce();
-        QCOMPARE(account.postings.size(), size_t(2));
-        QCOMPARE(account.postings.front().item, u"Patient Charges for PDS Treatment"_qs);
-        const CoursePosting &sundries = account.postings.back();
-        QCOMPARE(sundries.kind, CourseMoneyKind::Sundries);
-        QCOMPARE(sundries.item, u"Sundry Items Sold to patient "_qs);
-        QCOMPARE(sundries.notes, u"Patient has purchased Sundries with this course of treatment"_qs);
-        QCOMPARE(sundries.amount.patient, -money("12.50"));
-        QCOMPARE(sundries.amount.dentist, -money("12.50"));
+        QCOMPARE(postings(), (QStringList{u"1035|Sundry Items Sold to patient |-8.00|-8.00"_qs,
+                                          u"1020|Patient Charges for PDS Treatment|-26.80|-1.00"_qs,
+                                          u"1035|Sundry Items Sold to patient |-12.50|-12.50"_qs}));
+        QCOMPARE(f->postings().back().notes, u"Patient has purchased Sundries with this course of treatment"_qs);
     }
 
     void region4NeedsTheHealthServiceNumber()
@@ -338,27 +346,24 @@ private slots:
 
     void aCourseProcessedOnAnotherWorkstationMeanwhileIsLeftAlone()
     {
-        test::RecordingAccount secondAccount;
         const auto holdCourse = [this](test::TestServices &second) {
             second.services.db.query(u"SELECT `id` FROM `Treatment Header` WHERE `id` = ? FOR UPDATE", {f->course});
         };
-        const ProcessOutcome outcome = processWhileHeld(f->formId, f->course, holdCourse, processOn(secondAccount));
+        const ProcessOutcome outcome = processWhileHeld(f->formId, f->course, holdCourse, processOnSecond());
         QVERIFY(!outcome.processed);
         QCOMPARE(seen().last(), u"Process Form|This course has just been processed on another workstation. "
                                 u"Nothing has been written; please look at the course again."_qs);
         QCOMPARE(claimRows(), QStringList{claimRow(500, 0, Waiting)});
         QCOMPARE(readClaimCounter(db()), qint64(501));
-        QCOMPARE(secondAccount.postings.size(), size_t(1));
-        QVERIFY(account.postings.empty());
+        QCOMPARE(postings().size(), 1); // posted once, by the second workstation
     }
 
     void twoWorkstationsNeverShareAClaimNumber()
     {
         const auto [otherForm, otherCourse] = f->addProcessableCourse(101);
-        test::RecordingAccount secondAccount;
         // The second workstation takes number 500 and holds the counter until this one waits for it.
         const ProcessOutcome outcome =
-            processWhileHeld(otherForm, otherCourse, processOn(secondAccount), [](test::TestServices &) {});
+            processWhileHeld(otherForm, otherCourse, processOnSecond(), [](test::TestServices &) {});
         QCOMPARE(outcome.claimNo, qint64(501));
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(DISTINCT `Claim id`) FROM `Claim Header`"), qint64(2));
         QCOMPARE(readClaimCounter(db()), qint64(502));
@@ -368,7 +373,8 @@ private slots:
     void aFailureHalfWayLeavesEveryTableAsItWas_data()
     {
         QTest::addColumn<QString>("breakage");
-        QTest::newRow("before the posting, after the number")
+        QTest::newRow("at the posting, after the number") << "RENAME TABLE `Cost Pool` TO `Cost Pool Gone`";
+        QTest::newRow("at the form's save, after the posting")
             << "ALTER TABLE `FP17B Header` DROP COLUMN `Dentist Fees`";
         QTest::newRow("at the claim, after the posting") << "ALTER TABLE `Claim Header` DROP COLUMN `nino`";
         QTest::newRow("at the last statement") << "ALTER TABLE `Claim Header` DROP COLUMN `sqind`";
@@ -377,6 +383,7 @@ private slots:
     {
         QFETCH(QString, breakage);
         processOnce(); // a claim to send again, under its number
+        f->addItem(u"1421"_qs, 1, money("3"), money("73.50")); // money to post
         db().exec(breakage);
         const QStringList before = everything();
         const QString surname = f->stored("PSurname");
@@ -385,7 +392,7 @@ private slots:
         prompter().answerYes().answerNo();
         ProcessChoices choices;
         choices.queryIndicator = 2;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, processCourse(f->services->services, account, form, f->course, choices));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, processCourse(f->services->services, f->ledger, form, f->course, choices));
         QCOMPARE(everything(), before);
         QCOMPARE(db().transactionDepth(), 0);
         QCOMPARE(form.number(u"ClaimNo"_qs), qint64(500)); // the form as it was, but for its cleaned name

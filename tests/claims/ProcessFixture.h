@@ -1,7 +1,8 @@
 #pragma once
 
 #include "ChargesFixture.h"
-#include "claims/CourseAccount.h"
+#include "accounts/CourseLedger.h"
+#include "accounts/Ledger.h"
 #include "claims/Courses.h"
 
 #include <QDateTime>
@@ -10,35 +11,6 @@
 
 namespace kest::test {
 
-// An account that keeps its postings in memory.
-struct RecordingAccount final : claims::CourseAccount {
-    std::vector<claims::CoursePosting> postings;
-    Money sundries;
-
-    claims::AccountSides posted(int patient, int course, claims::CourseMoneyKind kind) override
-    {
-        claims::AccountSides sum;
-        for (const claims::CoursePosting &p : postings)
-            if (p.patient == patient && p.course == course && p.kind == kind) {
-                sum.patient += p.amount.patient;
-                sum.dentist += p.amount.dentist;
-            }
-        return sum;
-    }
-    Money courseSundries(int) override { return sundries; }
-    claims::AccountSides balance(int patient) override
-    {
-        claims::AccountSides sum;
-        for (const claims::CoursePosting &p : postings)
-            if (p.patient == patient) {
-                sum.patient += p.amount.patient;
-                sum.dentist += p.amount.dentist;
-            }
-        return sum;
-    }
-    void post(const claims::CoursePosting &posting) override { postings.push_back(posting); }
-};
-
 // Patient 100 (born 17/05/1980) with a completed claim form that passes every
 // check, and a course holding an examination and oral health advice on both
 // item tables. Region 1.
@@ -46,6 +18,7 @@ struct ProcessFixture : ChargesFixture {
     static constexpr int Patient = 100;
     int course = 0;
     int formId = 0;
+    accounts::CourseLedger ledger{db()};
 
     ProcessFixture()
     {
@@ -71,6 +44,9 @@ struct ProcessFixture : ChargesFixture {
     }
 
     claims::ClaimForm form() { return *claims::loadClaimFormById(db(), formId); }
+
+    // The patient's postings, oldest first.
+    std::vector<accounts::Posting> postings(int patient = Patient) { return accounts::postingsOf(db(), patient); }
 
     // An item of the course on both tables (or only on `table`, "Treatment" or "TreatmentNew").
     void addItem(const QString &code, int quantity = 1, Money dentistFee = {}, Money patientCharge = {},
