@@ -674,7 +674,7 @@ void ClaimFormWindow::openEstimate()
     if (!m_form.changedColumns().isEmpty())
         return;
     // Processing on the course screen writes the form: show it as it is stored now.
-    practice::guarded(m_services, QStringLiteral("claim form"), [&] {
+    practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
         if (std::optional<ClaimForm> stored = loadClaimFormById(m_services.db, m_form.id()))
             m_form = std::move(*stored);
     });

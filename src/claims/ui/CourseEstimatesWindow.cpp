@@ -61,7 +61,7 @@ CourseEstimatesWindow::CourseEstimatesWindow(practice::Services &services, Cours
 {
     setObjectName(QStringLiteral("Course_Estimates"));
     setWindowTitle(Title);
-    practice::guarded(services, Where, [&] {
+    practice::tryAction(services, Where, [&] {
         if (const std::optional<Course> found = findCourse(services.db, course))
             if (std::optional<ClaimForm> form = loadClaimForm(services.db, found->patientNo))
                 m_form = std::move(*form);
@@ -102,7 +102,7 @@ QWidget *CourseEstimatesWindow::makeEntries()
     m_reSend->setPlaceholderText(QStringLiteral("the course's own"));
     m_queryIndicator->setObjectName(QStringLiteral("sqind_cmb"));
     m_queryIndicator->addItem(QString());
-    practice::guarded(m_services, Where, [&] {
+    practice::tryAction(m_services, Where, [&] {
         for (const practice::GlobalListEntry &entry : practice::getGlobalList(m_services.db, QStringLiteral("sqind")))
             m_queryIndicator->addItem(entry.text, entry.number);
     });
@@ -155,17 +155,17 @@ void CourseEstimatesWindow::showMoney()
 {
     if (m_form.id() == 0)
         return;
-    std::optional<CourseMoney> money;
-    practice::guarded(m_services, Where, [&] { money = courseMoney(m_services, m_account, m_form, m_course); });
-    if (!money)
+    CourseMoney money;
+    if (!practice::tryAction(m_services, Where,
+                             [&] { money = courseMoney(m_services, m_account, m_form, m_course); }))
         return;
     const std::pair<const char *, Money> amounts[] = {
-        {"Dentist_Fee", money->nhsDentistFee},         {"Patient_Charges", money->nhsPatientCharge},
-        {"PrvDenFees", money->privateDentistFee},      {"PrvPatChgs", money->privatePatientCharge},
-        {"SubTotalD", money->subTotalDentist()},       {"SubTotalP", money->subTotalPatient()},
-        {"InSundries", money->sundries},               {"OutSundries", money->sundries},
-        {"DTotal", money->dentistTotal()},             {"PTotal", money->patientTotal()},
-        {"ABalance2", money->balance.dentist},         {"ABalance", money->balance.patient},
+        {"Dentist_Fee", money.nhsDentistFee},         {"Patient_Charges", money.nhsPatientCharge},
+        {"PrvDenFees", money.privateDentistFee},      {"PrvPatChgs", money.privatePatientCharge},
+        {"SubTotalD", money.subTotalDentist()},       {"SubTotalP", money.subTotalPatient()},
+        {"InSundries", money.sundries},               {"OutSundries", money.sundries},
+        {"DTotal", money.dentistTotal()},             {"PTotal", money.patientTotal()},
+        {"ABalance2", money.balance.dentist},         {"ABalance", money.balance.patient},
     };
     for (const auto &[name, amount] : amounts)
         m_amounts.value(QString::fromLatin1(name))->setText(amount.toPlain());
@@ -217,10 +217,10 @@ void CourseEstimatesWindow::process()
     const std::optional<ProcessChoices> choices = readChoices();
     if (!choices)
         return;
-    std::optional<ProcessOutcome> outcome;
-    practice::guarded(m_services, Where,
-                      [&] { outcome = processCourse(m_services, m_account, m_form, m_course, *choices); });
-    if (outcome && outcome->processed)
+    ProcessOutcome outcome;
+    practice::tryAction(m_services, Where,
+                        [&] { outcome = processCourse(m_services, m_account, m_form, m_course, *choices); });
+    if (outcome.processed)
         m_process->setEnabled(false);
     showMoney();
 }
