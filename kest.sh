@@ -3,10 +3,26 @@
 #   ./kest.sh run     install what is missing, build, create the demo practice once, start kest
 #   ./kest.sh test    install what is missing, build, run every test (embedded and on a real server)
 #   ./kest.sh build   install what is missing and build
-set -euo pipefail
+set -Eeuo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=${KEST_BUILD_DIR:-$ROOT/build}
+
+# No step fails without a word: what failed, and where.
+trap 'echo "kest.sh: failed (exit $?) at line $LINENO: $BASH_COMMAND" >&2' ERR
+
+# run_logged WHAT LOG COMMAND...: runs the command with its output in LOG; when
+# it fails, says what failed and shows the end of LOG, then stops.
+run_logged() {
+  local what=$1 log=$2
+  shift 2
+  local status=0
+  "$@" >"$log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] && return 0
+  echo "kest.sh: $what failed (exit $status). The last lines of $log:" >&2
+  tail -n 40 "$log" >&2
+  exit "$status"
+}
 
 PACKAGES=(g++ cmake ninja-build ccache lld pkg-config
           qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server libsodium-dev
@@ -21,19 +37,23 @@ install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
+  run_logged "Updating the package lists (apt-get update)" "$(mktemp /tmp/kest-apt-update.XXXXXX.log)" \
+    as_root apt-get update
   # policy-rc.d keeps the package's own database service from starting: the
   # tests start a private server of their own.
-  as_root env DEBIAN_FRONTEND=noninteractive RUNLEVEL=1 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  run_logged "Installing the packages" "$(mktemp /tmp/kest-apt.XXXXXX.log)" \
+    as_root env DEBIAN_FRONTEND=noninteractive RUNLEVEL=1 apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 build() {
   export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-          -DKEST_WARNINGS_AS_ERRORS="${KEST_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+    mkdir -p "$BUILD"
+    run_logged "Configuring the build" "$BUILD/configure.log" \
+      cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+            -DKEST_WARNINGS_AS_ERRORS="${KEST_WARNINGS_AS_ERRORS:-OFF}"
   fi
   cmake --build "$BUILD"
 }
@@ -47,9 +67,12 @@ start_test_server() {
   local case_setting=${KEST_TEST_LOWER_CASE_TABLE_NAMES:-0}
   local user_arg=()
   [ "$(id -u)" -eq 0 ] && user_arg=(--user=root)
-  mariadb-install-db --no-defaults --datadir="$SERVER_DIR/data" "${user_arg[@]}" \
-    --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
-    --lower-case-table-names="$case_setting" >"$SERVER_DIR/install.log" 2>&1
+  # --force with --skip-name-resolve: a machine whose host name does not
+  # resolve (no /etc/hosts) still gets its server.
+  run_logged "Setting up the test server (mariadb-install-db)" "$SERVER_DIR/install.log" \
+    mariadb-install-db --no-defaults --datadir="$SERVER_DIR/data" "${user_arg[@]}" \
+    --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve --force \
+    --lower-case-table-names="$case_setting"
   mariadbd --no-defaults --datadir="$SERVER_DIR/data" "${user_arg[@]}" --skip-networking \
     --socket="$SERVER_DIR/mysqld.sock" --pid-file="$SERVER_DIR/mariadbd.pid" \
     --log-error="$SERVER_DIR/error.log" --lower-case-table-names="$case_setting" \
@@ -59,7 +82,11 @@ start_test_server() {
     mariadb-admin --no-defaults --socket="$SERVER_DIR/mysqld.sock" -uroot ping >/dev/null 2>&1 && break
     sleep 0.1
   done
-  mariadb-admin --no-defaults --socket="$SERVER_DIR/mysqld.sock" -uroot ping >/dev/null
+  if ! mariadb-admin --no-defaults --socket="$SERVER_DIR/mysqld.sock" -uroot ping >/dev/null 2>&1; then
+    echo "kest.sh: the test server did not start. The last lines of its log:" >&2
+    tail -n 40 "$SERVER_DIR/error.log" >&2 || true
+    exit 1
+  fi
   export KEST_TEST_SERVER_SOCKET="$SERVER_DIR/mysqld.sock" KEST_TEST_SERVER_USER=root
   export KEST_TEST_LOWER_CASE_TABLE_NAMES=$case_setting
 }

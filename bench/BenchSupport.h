@@ -33,6 +33,7 @@ public:
     explicit SilentPrompter(bool answerYes = false) : m_yes(answerYes) {}
     void inform(const QString &, const QString &, platform::PromptIcon) override {}
     bool askYesNo(const QString &, const QString &, platform::PromptIcon) override { return m_yes; }
+    bool askBeforeRemoving(const QString &, const QString &) override { return m_yes; }
     platform::Answer askYesNoCancel(const QString &, const QString &, platform::PromptIcon) override
     {
         return m_yes ? platform::Answer::Yes : platform::Answer::Cancel;

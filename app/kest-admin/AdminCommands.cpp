@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 
 namespace kest::admin {
 
@@ -118,6 +119,48 @@ int initCommand(const QStringList &args, Io io)
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("init"), QString::fromUtf8(e.what()));
     }
+}
+
+int settingCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("The setting, e.g. AppointmentBook."));
+    parser.addPositionalArgument(QStringLiteral("value"),
+                                 QStringLiteral("Its new text, e.g. a program's path; without it the setting is shown."),
+                                 QStringLiteral("[value]"));
+    int code = 0;
+    if (!parse(parser, QStringLiteral("setting"),
+               QStringLiteral("Shows or sets a setting of this workstation, such as the program a menu button "
+                              "starts."),
+               args, io, code))
+        return code;
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty() || words.size() > 2)
+        return fail(io, QStringLiteral("setting"), QStringLiteral("give the setting's name and, to set it, its value"));
+    Workstation ws;
+    if (ws.settings.fileState() != practice::WorkstationSettings::FileState::Readable)
+        return fail(io, QStringLiteral("setting"),
+                    QStringLiteral("no readable workstation settings file %1; link this workstation first "
+                                   "(kest-admin link, or kest-admin init)")
+                        .arg(ws.settings.path()));
+    const QString &name = words.first();
+    std::optional<qint64> number = 0;
+    const std::vector<practice::WorkstationItem> rows = ws.settings.rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const practice::WorkstationItem &r) {
+        return r.item.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (words.size() == 1) {
+        if (row == rows.end())
+            return fail(io, QStringLiteral("setting"), QStringLiteral("this workstation has no setting \"%1\"").arg(name));
+        io.out << row->textValue << "\n";
+        return 0;
+    }
+    if (row != rows.end())
+        number = row->numberValue;
+    if (!ws.settings.putLocalSetting(name, words.at(1), number))
+        return fail(io, QStringLiteral("setting"), QStringLiteral("cannot write ") + ws.settings.path());
+    io.out << name << " set to " << words.at(1) << "\n";
+    return 0;
 }
 
 int linkCommand(const QStringList &args, Io io)

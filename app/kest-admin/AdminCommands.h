@@ -16,6 +16,7 @@ struct Io {
 
 int initCommand(const QStringList &args, Io io);
 int linkCommand(const QStringList &args, Io io);
+int settingCommand(const QStringList &args, Io io);
 int userAddCommand(const QStringList &args, Io io);
 int practicePasswordCommand(const QStringList &args, Io io);
 int sqlCommand(const QStringList &args, Io io);

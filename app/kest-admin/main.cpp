@@ -19,6 +19,7 @@ Commands:
   link --embedded           use the embedded practice database in the data folder
   link --server HOST[:PORT] --database NAME --user USER
                             use a practice database server (password on standard input)
+  setting NAME [VALUE]      show or set a setting of this workstation (e.g. the program a menu button starts)
   user add NAME --level N [--employee PAYROLL_ID]
                             add a login account (password on standard input)
   practice-password         set the practice's own password, which guards removing a
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     const std::map<QString, std::function<int(const QStringList &, Io)>> commands{
         {QStringLiteral("init"), initCommand},   {QStringLiteral("link"), linkCommand},
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
+        {QStringLiteral("setting"), settingCommand},
         {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
         {QStringLiteral("practice-password"), practicePasswordCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

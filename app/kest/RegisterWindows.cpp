@@ -7,9 +7,8 @@
 #include "accounts/ui/SundryWindow.h"
 #include "chart/ChartCourse.h"
 #include "chart/ui/ApprovalChartingWindow.h"
-#include "chart/ui/MouthWindow.h"
-#include "claims/ClinicalDataDerivation.h"
 #include "claims/Courses.h"
+#include "claims/ui/ChartOpener.h"
 #include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClinicalDataWindow.h"
@@ -89,12 +88,8 @@ void registerWindows(practice::ModuleRegistry &modules)
         showWindow(new claims::DeletedClaimsWindow(services, parent));
     });
     modules.add(QStringLiteral("frmMouth"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-        const int course = courseToShow(services, request);
-        if (course == 0)
-            return;
-        auto *chart = new chart::MouthWindow(services, modules, course, parent);
-        chart->setSaveStep([&services](int saved) { claims::deriveClinicalData(services, saved); });
-        showWindow(chart);
+        claims::openChartOf(services, modules, request.patient ? request.patient : services.session.currentPatient,
+                            parent);
     });
     modules.add(QStringLiteral("FP17B_Details"), openCourseDialog<claims::ClaimDetailsWindow>);
     modules.add(QStringLiteral("frmPTClinicalData"), openCourseDialog<claims::ClinicalDataWindow>);

@@ -3,6 +3,7 @@
 
 #include "db/Database.h"
 #include "db/DiagnosticLog.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/DataFolder.h"
 #include "shell/ui/DesktopPlatform.h"
 #include "shell/ui/GuardedApplication.h"
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
     shell::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kest Dental"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    platform::WindowPlacement placement;
+    app.installEventFilter(&placement);
 
     const QString folder = practice::dataFolder();
     const db::DiagnosticLog log(practice::diagnosticLogPath(folder));

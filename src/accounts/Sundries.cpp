@@ -150,7 +150,7 @@ std::optional<int> addSundryLine(db::Database &db, platform::Prompter &prompter,
 
 bool deleteAllSundryLines(db::Database &db, platform::Prompter &prompter, const SundrySale &sale, const QDate &today)
 {
-    if (!prompter.askYesNo(QStringLiteral("Are you sure?"), SundryTitle))
+    if (!prompter.askBeforeRemoving(QStringLiteral("Are you sure?"), SundryTitle))
         return false;
     db::Transaction transaction(db);
     db.exec(u"Delete From tblSundry_det where sundry_idx = ?", {sale.id});

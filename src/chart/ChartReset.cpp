@@ -68,9 +68,9 @@ bool resetChartImage(const practice::Services &services, int form)
     case PasswordCheck::Accepted:
         break;
     }
-    if (!prompter.askYesNo(QStringLiteral("Are you sure you wish to delete the complete charting for this patient? "
-                                          "Please note the treatments will NOT be deleted"),
-                           QStringLiteral("Remove charting information")))
+    if (!prompter.askBeforeRemoving(QStringLiteral("Are you sure you wish to delete the complete charting for this "
+                                                   "patient? Please note the treatments will NOT be deleted"),
+                                    QStringLiteral("Remove charting information")))
         return false;
     removeFormChart(services.db, form);
     return true;

@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "practice/PracticeSettings.h"
 #include "practice/Services.h"
+#include "practice/SiblingPrograms.h"
 #include "practice/WorkstationSettings.h"
 
 namespace kest::chart {
@@ -131,6 +132,16 @@ std::vector<BpeGuide> bpeGuide(db::Database &db)
     for (const db::Row row : db.query(u"SELECT `ScaleCode`, `Desc` FROM `tblBPE_ScaleCode` ORDER BY `ScaleCode`"))
         guide.push_back({row.text(u"ScaleCode"), row.text(u"Desc")});
     return guide;
+}
+
+bool isProbeReading(const QString &site)
+{
+    const QString text = site.trimmed();
+    if (text.isEmpty())
+        return true;
+    bool whole = false;
+    const int millimetres = text.toInt(&whole);
+    return whole && millimetres >= 0 && millimetres <= DeepestProbeReading;
 }
 
 int nextExamNumber(db::Database &db)
@@ -267,10 +278,8 @@ DuplicateOutcome duplicatePerio(const practice::Services &services, int sourceCh
 
 bool openFullPerio(const practice::Services &services, int patient)
 {
-    const QString program = services.workstation.getLocalText(QStringLiteral("Perio")).trimmed();
-    if (program.isEmpty())
-        return false;
-    return services.desktop.startProgram(program, QString::number(patient), platform::WindowState::Maximised);
+    return practice::startSiblingProgram(services, QStringLiteral("Full Perio Charting"), QStringLiteral("Perio"), {},
+                                         QString::number(patient), platform::WindowState::Maximised);
 }
 
 } // namespace kest::chart

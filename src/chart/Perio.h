@@ -36,6 +36,12 @@ std::vector<BpeGuide> bpeGuide(db::Database &db);
 // The practice's next examination number (the setting `Perio`, counted on).
 int nextExamNumber(db::Database &db);
 
+// The deepest pocket a periodontal probe reads, in millimetres.
+inline constexpr int DeepestProbeReading = 15;
+// Whether a site holds what a probe can read: nothing yet, or a whole number
+// of millimetres from 0 to DeepestProbeReading.
+bool isProbeReading(const QString &site);
+
 struct PerioTooth {
     int id = 0;                 // 0: not stored yet
     int chart = 0;              // the course
@@ -78,7 +84,7 @@ enum class DuplicateOutcome { Copied, NoSource, TargetHasPerio, Declined, FullPe
 DuplicateOutcome duplicatePerio(const practice::Services &services, int sourceChart, int targetChart, int patient);
 
 // Starts the full periodontal charting program (the workstation setting
-// `Perio`) for the patient; false when none is set or it would not start.
+// `Perio`) for the patient; when it cannot start, says so and answers false.
 bool openFullPerio(const practice::Services &services, int patient);
 
 } // namespace kest::chart

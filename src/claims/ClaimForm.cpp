@@ -193,6 +193,13 @@ void ClaimForm::assign(const QString &column, db::SqlValue value)
     m_changed.insert(column);
 }
 
+bool completionBeforeAcceptance(const ClaimForm &form)
+{
+    const QDate accepted = form.date(QStringLiteral("Acceptance Date"));
+    const QDate completed = form.date(QStringLiteral("Completion Date"));
+    return accepted.isValid() && completed.isValid() && completed < accepted;
+}
+
 QString patientName(const ClaimForm &form)
 {
     QStringList parts;

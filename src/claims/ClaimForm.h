@@ -60,6 +60,12 @@ private:
     std::set<QString> m_changed;
 };
 
+// A completion date before the acceptance date, which processing refuses with
+// CompletionBeforeAcceptance: the form says so as soon as the dates are entered.
+inline const QString CompletionBeforeAcceptance =
+    QStringLiteral("Completion date cannot be less then Acceptance Date. Form will not be processed.");
+bool completionBeforeAcceptance(const ClaimForm &form);
+
 // The patient's title, forename and surname as the form holds them, the
 // empty ones left out: "Mrs Siân O'Neil".
 QString patientName(const ClaimForm &form);

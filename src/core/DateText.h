@@ -9,9 +9,13 @@ namespace kest {
 // Dates as people see them ("dd/mm/yyyy") and as the database takes them.
 QString toDisplayDate(const QDate &date);          // "" for a null date
 QString toSqlDate(const QDate &date);              // "yyyy-MM-dd"
-// Accepts "d/m/yyyy", "dd/mm/yy" (2000-2099 up to this year + 1, else 1900s)
-// and "yyyy-mm-dd"; nullopt for anything that is not a real date.
-std::optional<QDate> parseUserDate(const QString &text, const QDate &today = QDate::currentDate());
+// How a two-digit year is read: in this century up to next year, else the last
+// (dates of the practice's work); or never as a date after today (dates of birth).
+enum class TwoDigitYears { UpToNextYear, NotAfterToday };
+// Accepts "d/m/yyyy", "dd/mm/yy" and "yyyy-mm-dd"; nullopt for anything that
+// is not a real date.
+std::optional<QDate> parseUserDate(const QString &text, const QDate &today = QDate::currentDate(),
+                                   TwoDigitYears years = TwoDigitYears::UpToNextYear);
 
 // Date boxes show their date over a mask, with a two- or a four-digit year.
 enum class YearDigits { Two, Four };
@@ -25,6 +29,7 @@ struct DateEntry {
     State state = State::Empty;
     QDate date;
 };
-DateEntry readDateEntry(const QString &typed, const QDate &today);
+// A four-digit year box whose last two places are left empty holds a two-digit year.
+DateEntry readDateEntry(const QString &typed, const QDate &today, TwoDigitYears years = TwoDigitYears::UpToNextYear);
 
 } // namespace kest

@@ -3,7 +3,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
-
 namespace kest::db {
 
 std::optional<QString> storedTableName(Database &db, const QString &table)
@@ -28,6 +27,22 @@ bool columnExists(Database &db, const QString &table, const QString &column)
     } catch (const DbError &) {
         return false;
     }
+}
+
+std::map<QString, int, CaseInsensitiveLess> textColumnWidths(Database &db, const QString &table)
+{
+    // A TEXT column's length is in bytes: it holds fewer characters of the widest character set.
+    const ResultSet rows = db.query(
+        QStringLiteral("SELECT c.COLUMN_NAME AS name, "
+                       "LEAST(c.CHARACTER_MAXIMUM_LENGTH, c.CHARACTER_OCTET_LENGTH DIV s.MAXLEN) AS width "
+                       "FROM information_schema.COLUMNS c "
+                       "JOIN information_schema.CHARACTER_SETS s ON s.CHARACTER_SET_NAME = c.CHARACTER_SET_NAME "
+                       "WHERE c.TABLE_SCHEMA = DATABASE() AND c.TABLE_NAME = ?"),
+        {table});
+    std::map<QString, int, CaseInsensitiveLess> widths;
+    for (const Row row : rows)
+        widths[row.text(u"name")] = row.int32(u"width");
+    return widths;
 }
 
 } // namespace kest::db

@@ -98,7 +98,7 @@ bool saveContactDetails(practice::Services &services, int patientId, const Conta
 
 bool deleteContactDetails(practice::Services &services, int patientId)
 {
-    if (!services.prompter.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete Contact details")))
+    if (!services.prompter.askBeforeRemoving(QStringLiteral("Are you sure?"), QStringLiteral("Delete Contact details")))
         return false;
     services.db.exec(QStringLiteral("DELETE FROM `tblContacts2` WHERE `patientIndex` = ?"), {patientId});
     return true;

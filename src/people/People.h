@@ -12,6 +12,8 @@ namespace kest::practice { struct Services; }
 // address, previous dentist). Every row is keyed by its `Payroll ID`.
 namespace kest::people {
 
+inline const QString PeopleTable = QStringLiteral("Employee Data");
+
 // The key for a new `Employee Data` row of any kind, from the PatNo counter.
 int nextPayrollId(db::Database &db);
 

@@ -88,7 +88,7 @@ std::optional<int> savePreviousDentist(practice::Services &services, const Previ
 
 bool deletePreviousDentist(practice::Services &services, int payrollId)
 {
-    if (!services.prompter.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Delete record")))
+    if (!services.prompter.askBeforeRemoving(QStringLiteral("Are you sure?"), QStringLiteral("Delete record")))
         return false;
     services.db.exec(QStringLiteral("DELETE FROM `Employee Data` WHERE `Payroll ID` = ? AND `Type` = 'PrevDentist'"),
                      {payrollId});

@@ -17,6 +17,9 @@ public:
                         PromptIcon icon = PromptIcon::Information) = 0;
     virtual bool askYesNo(const QString &text, const QString &title = {},
                           PromptIcon icon = PromptIcon::Question) = 0;
+    // A Yes/No question before something is removed: Enter (the default
+    // button) and Esc both answer No, so only a deliberate Yes removes.
+    virtual bool askBeforeRemoving(const QString &text, const QString &title = {}) = 0;
     virtual Answer askYesNoCancel(const QString &text, const QString &title = {},
                                   PromptIcon icon = PromptIcon::Question) = 0;
     // nullopt when the user cancels.

@@ -40,6 +40,11 @@ bool SessionPrompter::askYesNo(const QString &text, const QString &title, Prompt
     return userOrEscAnswer(m_ended, m_log, text, [&] { return m_user.askYesNo(text, title, icon); }, false, "No");
 }
 
+bool SessionPrompter::askBeforeRemoving(const QString &text, const QString &title)
+{
+    return userOrEscAnswer(m_ended, m_log, text, [&] { return m_user.askBeforeRemoving(text, title); }, false, "No");
+}
+
 Answer SessionPrompter::askYesNoCancel(const QString &text, const QString &title, PromptIcon icon)
 {
     return userOrEscAnswer(m_ended, m_log, text, [&] { return m_user.askYesNoCancel(text, title, icon); },

@@ -18,6 +18,7 @@ public:
 
     void inform(const QString &text, const QString &title, PromptIcon icon) override;
     bool askYesNo(const QString &text, const QString &title, PromptIcon icon) override;
+    bool askBeforeRemoving(const QString &text, const QString &title) override;
     Answer askYesNoCancel(const QString &text, const QString &title, PromptIcon icon) override;
     std::optional<QString> askText(const QString &prompt, const QString &title, const QString &initial) override;
     std::optional<QString> askPassword(const QString &prompt, const QString &title) override;

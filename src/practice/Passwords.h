@@ -4,6 +4,9 @@
 
 namespace kest::practice {
 
+// The longest password a box takes: what is stored is a hash of one length whatever the password's.
+inline constexpr int LongestPassword = 128;
+
 // Login passwords are kept only as Argon2id hash strings (libsodium).
 QString hashPassword(const QString &password);
 bool verifyPassword(const QString &storedHash, const QString &typed);

@@ -1,7 +1,9 @@
 #include "practice/SiblingPrograms.h"
 
+#include "db/DiagnosticLog.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
+#include "practice/Services.h"
 #include "practice/WorkstationSettings.h"
 
 #include <QDir>
@@ -14,6 +16,24 @@ QString defaultProgramPath(const WorkstationSettings &settings, const QString &w
     if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
         name.chop(4);
     return QDir(settings.root()).filePath(name);
+}
+
+bool startSiblingProgram(const Services &services, const QString &caption, const QString &item,
+                         const QString &defaultPath, const QString &parameters, platform::WindowState state)
+{
+    const QString configured = services.workstation.getLocalText(item);
+    const QString program = configured.isEmpty() ? defaultPath : configured;
+    if (!program.isEmpty() && services.desktop.startProgram(program, parameters, state))
+        return true;
+    services.log.write(QStringLiteral("programs"), QStringLiteral("could not start \"%1\" for %2").arg(program, item));
+    const QString now = configured.isEmpty() ? QStringLiteral("it is not set")
+                                             : QStringLiteral("\"%1\" cannot be started").arg(configured);
+    services.prompter.inform(QStringLiteral("\u00AB%1\u00BB is not set up on this workstation.\n\n"
+                                            "The workstation setting \"%2\" names its program; %3. Set it with\n"
+                                            "    kest-admin setting %2 PROGRAM")
+                                 .arg(caption, item, now),
+                             caption, platform::PromptIcon::Information);
+    return false;
 }
 
 void startSystemUtilities(const WorkstationSettings &settings, platform::Desktop &desktop,

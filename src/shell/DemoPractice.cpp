@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "people/NhsNumber.h"
 #include "practice/PracticeSettings.h"
 #include "shell/Login.h"
 
@@ -53,18 +54,13 @@ QString pick(QRandomGenerator &random, const List &list)
     return QString::fromUtf8(list[random.bounded(int(list.size()))]);
 }
 
-// A ten-digit NHS number whose last digit is the modulus 11 check digit.
+// A ten-digit NHS number whose last digit is its check digit.
 QString nhsNumber(QRandomGenerator &random)
 {
     for (;;) {
-        QString digits = QString::number(400000000 + random.bounded(500000000));
-        int sum = 0;
-        for (int i = 0; i < 9; ++i)
-            sum += digits[i].digitValue() * (10 - i);
-        const int check = 11 - sum % 11;
-        if (check == 10)
-            continue;
-        return digits + QString::number(check == 11 ? 0 : check);
+        const QString digits = QString::number(400000000 + random.bounded(500000000));
+        if (const std::optional<int> check = people::nhsCheckDigit(digits))
+            return digits + QString::number(*check);
     }
 }
 

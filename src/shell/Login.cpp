@@ -71,10 +71,15 @@ LoginResult recordLogin(practice::Services &services, int payrollId, const QStri
             return LoginResult::NotFound;
         account = *exact;
     }
-    if (!loggedOn)
+    practice::WorkstationSettings &workstation = services.workstation;
+    if (!loggedOn) {
         addUserRow(db, payrollId, MainMenuModule, account.level);
+        if (!workstation.putLocalSetting(QString::fromLatin1(LoggedOnRowItem), QString::number(payrollId),
+                                         qint64(db.lastInsertId())))
+            return LoginResult::NotRecorded;
+    }
     // Every window reads the access level from here: a login it cannot hold is no login.
-    if (!services.workstation.putLocalSetting(UserNameItem, name, account.level))
+    if (!workstation.putLocalSetting(UserNameItem, name, account.level))
         return LoginResult::NotRecorded;
     transaction.commit();
     practice::Session &session = services.session;
@@ -221,7 +226,19 @@ void tidyWorkstationRows(practice::Services &services, bool askAboutMessages)
 
 void logOut(practice::Services &services, bool askAboutMessages)
 {
-    services.workstation.deleteLocalSetting(UserNameItem);
+    practice::WorkstationSettings &workstation = services.workstation;
+    const QString rowItem = QString::fromLatin1(LoggedOnRowItem);
+    if (workstation.hasItem(rowItem)) {
+        const QString payrollId = workstation.getLocalText(rowItem);
+        if (services.db.exec(u"DELETE FROM `tblLogManager` WHERE id = ? AND `Payroll_ID` = ?",
+                             {workstation.getLocalNumber(rowItem, 0), payrollId.toInt()})
+            > 0)
+            services.log.write(QStringLiteral("login"),
+                               QStringLiteral("removed the log row of user %1 left by this workstation's last run")
+                                   .arg(payrollId));
+        workstation.deleteLocalSetting(rowItem);
+    }
+    workstation.deleteLocalSetting(UserNameItem);
     tidyWorkstationRows(services, askAboutMessages);
 }
 

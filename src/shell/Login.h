@@ -45,6 +45,12 @@ bool userAlreadyLoggedOn(db::Database &db, int payrollId);
 // "Forenames  Surname"; "Administrator" for 0 and "-1" for anyone else without a row.
 QString getEmployeeName(db::Database &db, int payrollId);
 
+// The workstation item naming the shared log's row of the user logged in here
+// (textvalue: the user's payroll id; NumberValue: the row's id), so that a row
+// left by a run that ended without the exit routine is known as this
+// workstation's own.
+inline constexpr const char *LoggedOnRowItem = "LoggedOnRow";
+
 // Records what the user is doing in the shared log, and offers the user's popup message.
 void logModuleUse(practice::Services &services, int payrollId, const QString &module);
 // This workstation's rows of the shared log: offers to keep its unread popup
@@ -52,7 +58,11 @@ void logModuleUse(practice::Services &services, int payrollId, const QString &mo
 void tidyWorkstationRows(practice::Services &services, bool askAboutMessages = true);
 // Nobody is logged in on this workstation any more (the login window opening,
 // the menu's leave button, the exit routine): UserName leaves the workstation
-// store and the workstation's log rows are tidied.
+// store and the workstation's log rows are tidied, the user's row with them.
+// At the login window that row can only be one a run that ended without the
+// exit routine left behind: this program holds the workstation's data folder
+// (its instance lock), so no other run is logged on from here, and the row
+// would only lock its user out.
 void logOut(practice::Services &services, bool askAboutMessages = true);
 
 enum class LoginResult { LoggedIn, AlreadyLoggedOn, NotFound, NotRecorded };

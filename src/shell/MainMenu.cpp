@@ -118,6 +118,11 @@ MenuAction actionOf(MenuAction::Kind kind)
     return action;
 }
 
+QString captionOr(const QString &caption, const QString &name)
+{
+    return caption.isEmpty() ? name : caption;
+}
+
 // A payroll id as the system reads numbers: the leading digits, else 0.
 int payrollIdOf(const QString &text)
 {
@@ -206,9 +211,9 @@ MenuAction MainMenu::press(int page, int button)
         if (const ExternalModule *m = externalModule(item.argument); m && !m_services.workstation.hasItem(item.argument))
             m_services.workstation.putLocalSetting(item.argument,
                                                    practice::defaultProgramPath(m_services.workstation, QString::fromLatin1(m->program)), 0);
-        return openModule(item.argument);
+        return openModule(item.argument, item.text);
     case 4:
-        return openModule(item.argument);
+        return openModule(item.argument, item.text);
     case 5:
         m_services.prompter.inform(QStringLiteral("Command not available."), {}, platform::PromptIcon::Information);
         return {};
@@ -217,7 +222,7 @@ MenuAction MainMenu::press(int page, int button)
         return actionOf(MenuAction::Kind::EndProgram);
     case 7:
     case 8:
-        return runRoutine(item.argument);
+        return runRoutine(item.argument, item.text);
     case 9:
     case 11: {
         const QUrl url(item.argument);
@@ -236,35 +241,23 @@ MenuAction MainMenu::press(int page, int button)
     }
 }
 
-bool MainMenu::startProgram(const QString &item, const QString &defaultPath, const QString &parameters)
-{
-    QString program = m_services.workstation.getLocalText(item);
-    if (program.isEmpty())
-        program = defaultPath;
-    // A program that cannot be started shows nothing; the menu stays.
-    const bool started = !program.isEmpty()
-        && m_services.desktop.startProgram(program, parameters, platform::WindowState::Normal);
-    if (!started)
-        m_services.log.write(QStringLiteral("main menu"), QStringLiteral("could not start \"%1\" for %2").arg(program, item));
-    return started;
-}
-
-MenuAction MainMenu::openModule(const QString &name)
+MenuAction MainMenu::openModule(const QString &name, const QString &caption)
 {
     if (isOwnWindow(name))
         return openWindow(name, m_services.session.currentPatient);
     if (programRoutine(name))
-        return runRoutine(name);
+        return runRoutine(name, caption);
     if (name.compare(QLatin1String("frmCharts"), Qt::CaseInsensitive) == 0) {
         m_services.prompter.inform(QStringLiteral("See Recall Analysis"), {}, platform::PromptIcon::Information);
         return {};
     }
     const ExternalModule *m = externalModule(name);
-    startProgram(name, {}, m ? QString::fromLatin1(m->parameter) : QString());
+    practice::startSiblingProgram(m_services, captionOr(caption, name), name, {},
+                                  m ? QString::fromLatin1(m->parameter) : QString());
     return {};
 }
 
-MenuAction MainMenu::runRoutine(const QString &name)
+MenuAction MainMenu::runRoutine(const QString &name, const QString &caption)
 {
     static const QString fileMenu = QStringLiteral("FileMenu.");
     static const QStringList fileMenuItems{QStringLiteral("AppointmentBook"), QStringLiteral("StockControl"),
@@ -272,11 +265,13 @@ MenuAction MainMenu::runRoutine(const QString &name)
                                            QStringLiteral("PatientRecCard"), QStringLiteral("Perio")};
     if (name.startsWith(fileMenu, Qt::CaseInsensitive)
         && fileMenuItems.contains(name.mid(fileMenu.size()), Qt::CaseInsensitive)) {
-        startProgram(name.mid(fileMenu.size()), {}, {});
+        practice::startSiblingProgram(m_services, captionOr(caption, name), name.mid(fileMenu.size()), {}, {});
         return {};
     }
     if (const ProgramRoutine *r = programRoutine(name)) {
-        startProgram(name, practice::defaultProgramPath(m_services.workstation, QString::fromLatin1(r->program)), {});
+        practice::startSiblingProgram(m_services, captionOr(caption, name), name,
+                                      practice::defaultProgramPath(m_services.workstation, QString::fromLatin1(r->program)),
+                                      {});
         return {};
     }
     const auto is = [&](const char *routine) { return sameName(routine, name); };

@@ -44,8 +44,9 @@ public:
     std::vector<MenuItem> pageItems(int page) const;
 
     MenuAction press(int page, int button);
-    MenuAction openModule(const QString &name);
-    MenuAction runRoutine(const QString &name);
+    // The caption is the button's text, which names a program that cannot start.
+    MenuAction openModule(const QString &name, const QString &caption = {});
+    MenuAction runRoutine(const QString &name, const QString &caption = {});
     // A command string from a sibling program: two letters, a space, the argument.
     MenuAction exchange(const QString &command);
 
@@ -60,7 +61,6 @@ private:
     MenuAction openCourse(int patient, int mode);
     void dropTableOnRequest(const QString &argument);
     void startClinicalNotes(int patient);
-    bool startProgram(const QString &item, const QString &defaultPath, const QString &parameters);
 
     practice::Services &m_services;
 };

@@ -1,12 +1,15 @@
 #include "AccountsFixture.h"
 #include "accounts/Sundries.h"
 #include "accounts/ui/AccountsDetailsWindow.h"
+#include "accounts/ui/ManualAdjustmentWindow.h"
 #include "accounts/ui/PrePaidWindow.h"
+#include "accounts/ui/PrivateDetailsWindow.h"
 #include "accounts/ui/SundryWindow.h"
 #include "practice/PrintDocument.h"
 #include "practice/WorkstationSettings.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
 #include "claims/WindowLookup.h"
 
 #include <QApplication>
@@ -68,6 +71,29 @@ private slots:
     void cleanup()
     {
         QVERIFY2(prompter().allAnswersUsed(), "a scripted answer was not asked for");
+    }
+
+    // Each fits the screen, keeps Enter from deleting, limits its boxes and
+    // closes on Esc without a question.
+    void theAccountWindowsKeepTheConventions()
+    {
+        const test::ScreenArea screen(test::SmallScreen);
+        auto account = std::make_unique<AccountsDetailsWindow>(services(), modules, 100);
+        account->show();
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.push_back(std::make_unique<PrePaidWindow>(services(), 100, account.get()));
+        windows.push_back(std::make_unique<SundryWindow>(services(), 100, account.get()));
+        windows.push_back(std::make_unique<PrivateDetailsWindow>(services(), modules, 100, account.get()));
+        windows.push_back(
+            std::make_unique<ManualAdjustmentWindow>(services(), postingsOf(f->db(), 100).front(), account.get()));
+        windows.push_back(std::move(account));
+        for (const auto &window : windows) {
+            window->show();
+            KEST_VERIFY_WINDOW(*window, screen.area());
+            test::pressEscape(*window);
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        }
+        QCOMPARE(prompter().texts(), QStringList());
     }
 
     void theAccountShowsItsCoursesPostingsAndTotals()

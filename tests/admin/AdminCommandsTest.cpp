@@ -119,10 +119,23 @@ private slots:
         QVERIFY(twice.err.contains(QLatin1String("there is already an account named Locum")));
     }
 
+    // The program a menu button starts is set as its message says.
+    void settingSetsAndShowsAWorkstationItem()
+    {
+        const Run set = admin({QStringLiteral("setting"), QStringLiteral("AppointmentBook"), QStringLiteral("/opt/book")});
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        const Run shown = admin({QStringLiteral("setting"), QStringLiteral("appointmentbook")});
+        QCOMPARE(shown.out, QStringLiteral("/opt/book\n"));
+        const Run missing = admin({QStringLiteral("setting"), QStringLiteral("NoSuchItem")});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains(QLatin1String("this workstation has no setting \"NoSuchItem\"")),
+                 qPrintable(missing.err));
+    }
+
     void helpOnEveryCommand_data()
     {
         QTest::addColumn<QStringList>("command");
-        for (const char *c : {"init", "link", "sql", "demo", "practice-password"})
+        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password"})
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};

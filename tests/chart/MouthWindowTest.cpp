@@ -1,17 +1,23 @@
 #include "chart/ChartCourse.h"
 #include "chart/Charting.h"
 #include "chart/Perio.h"
+#include "chart/ui/ApprovalChartingWindow.h"
+#include "chart/ui/ChartCustomWindow.h"
 #include "chart/ui/DuplicatePerioWindow.h"
+#include "chart/ui/InsertFullPerioWindow.h"
 #include "chart/ui/MouthWindow.h"
+#include "chart/ui/PerioWindow.h"
 #include "chart/ui/PickerWindow.h"
 #include "chart/ui/QuadrantChart.h"
 #include "chart/ui/SupernumeraryWindow.h"
+#include "chart/ui/ToothHistoryWindow.h"
 #include "chart/ui/TreatmentCodeListWindow.h"
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,7 +203,9 @@ private slots:
             QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("Delete")), Qt::LeftButton);
             picker->accept();
         });
+        m_env->prompter.answerYes();
         press(29);
+        QCOMPARE(m_env->prompter.shown().back().text, QStringLiteral("Remove the dentures charted on UR3?"));
         QCOMPARE(count(u"SELECT COUNT(*) FROM ChartTreatment WHERE TreatmentHdrIndex = ? AND ChartIndex = 2901",
                        {m_course}),
                  qint64(0));
@@ -206,6 +214,35 @@ private slots:
         QCOMPARE(chartRows("LL2"), qint64(1));
         QCOMPARE(count(u"SELECT COUNT(*) FROM ChartTreatment WHERE TreatmentHdrIndex = ?", {m_otherCourse}), otherRows);
         QVERIFY(m_window->quadrantChart(Quadrant::UpperLeft)->marks(8).empty());
+    }
+
+    void enterInAPickerNeverRemovesAndDeleteAsksFirst()
+    {
+        clickTooth(Quadrant::UpperRight, 6);
+        whenShown<PickerWindow>(QStringLiteral("frmCrowns"), [](PickerWindow *picker) {
+            picker->choose(0);
+            QTest::keyClick(picker, Qt::Key_Return); // Enter is Close
+            QVERIFY(!picker->isVisible());
+        });
+        press(28);
+        QCOMPARE(chartRows("UR6"), qint64(1));
+        const auto pressDelete = [] {
+            whenShown<PickerWindow>(QStringLiteral("frmCrowns"), [](PickerWindow *picker) {
+                QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("Delete")), Qt::LeftButton);
+                picker->accept();
+            });
+        };
+        pressDelete();
+        m_env->prompter.answerNo();
+        press(28);
+        QCOMPARE(m_env->prompter.shown().back().text, QStringLiteral("Remove the crowns charted on UR6?"));
+        QCOMPARE(m_env->prompter.shown().back().title, QStringLiteral("Crowns"));
+        QCOMPARE(m_env->prompter.shown().back().kind, test::ScriptedPrompter::Kind::BeforeRemoving);
+        QCOMPARE(chartRows("UR6"), qint64(1));
+        pressDelete();
+        m_env->prompter.answerYes();
+        press(28);
+        QCOMPARE(chartRows("UR6"), qint64(0));
     }
 
     void inlaysNeedTheirSurface()
@@ -353,6 +390,10 @@ private slots:
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("UL9"));
         table->selectRow(0);
+        m_env->prompter.answerNo().answerYes();
+        window.deleteItem();
+        QCOMPARE(m_env->prompter.texts().last(), QStringLiteral("Remove item 2101 on UL9?"));
+        QCOMPARE(count(u"SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ?", {m_course}), qint64(1));
         window.deleteItem();
         QCOMPARE(count(u"SELECT COUNT(*) FROM TreatmentNew WHERE DummyIndex = ?", {m_course}), qint64(0));
     }
@@ -376,6 +417,28 @@ private slots:
         QCOMPARE(setQuantity(QStringLiteral("3")), qint64(3));
         QCOMPARE(count(u"SELECT qty FROM Treatment WHERE DummyIndex = ?", {m_course}), qint64(3));
         QCOMPARE(table->item(0, 4)->text(), QStringLiteral("3"));
+        QCOMPARE(m_env->prompter.shown().size(), size_t(1));
+    }
+
+    void theItemListNamesTheAmountItCannotTake()
+    {
+        clickTooth(Quadrant::UpperRight, 6);
+        press(83);
+        TreatmentCodeListWindow window(m_env->services, m_course);
+        window.show();
+        window.findChild<QTableWidget *>(QStringLiteral("Items"))->selectRow(0);
+        auto *charge = window.findChild<QLineEdit *>(QStringLiteral("Charge"));
+        window.findChild<QLineEdit *>(QStringLiteral("Fee"))->setText(QStringLiteral("30.00"));
+        charge->setText(QStringLiteral("12.50p"));
+        window.updateSelected();
+        QCOMPARE(m_env->prompter.texts(),
+                 QStringList{QStringLiteral("Charge: \"12.50p\" is not an amount. Please enter it in pounds, for "
+                                            "example 25.80.")});
+        QCOMPARE(window.focusWidget(), charge);
+        charge->setText(QStringLiteral("12.50"));
+        window.updateSelected();
+        QCOMPARE(db().scalar(u"SELECT `Dentist Fee` FROM TreatmentNew WHERE DummyIndex = ?", {m_course})->left(5),
+                 QStringLiteral("30.00"));
         QCOMPARE(m_env->prompter.shown().size(), size_t(1));
     }
 
@@ -410,13 +473,116 @@ private slots:
         QVERIFY(!m_env->prompter.texts().contains(QStringLiteral("Record saved successfully")));
     }
 
+    void leavingOffersPatientNotes_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Close") << false;
+        QTest::newRow("Esc") << true;
+    }
     void leavingOffersPatientNotes()
     {
+        QFETCH(bool, byEscape);
         m_env->prompter.answerNo();
-        m_window->close();
+        if (byEscape)
+            test::pressEscape(*m_window);
+        else
+            QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
         QCOMPARE(m_env->prompter.shown().back().text,
                  QStringLiteral("Do you wish to add Patient Notes before leaving clinical Charting?"));
         QCOMPARE(m_env->prompter.shown().back().title, QStringLiteral("Exit Clinical Charting"));
+    }
+
+    void theChartFitsTheScreenAndItsTeethTakeTheRoom()
+    {
+        int lastRoom = 0;
+        for (const QRect &area : {test::SmallScreen, test::TrialScreen, QRect(0, 0, 1920, 1080)}) {
+            const test::ScreenArea screen(area);
+            MouthWindow window(m_env->services, m_modules, m_course);
+            window.show();
+            KEST_VERIFY_WINDOW(window, area);
+            const QSize quadrant = window.quadrantChart(Quadrant::UpperRight)->size();
+            QVERIFY2(quadrant.width() * quadrant.height() > lastRoom,
+                     qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                    .arg(quadrant.width())
+                                    .arg(quadrant.height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+            lastRoom = quadrant.width() * quadrant.height();
+        }
+    }
+
+    void theChartsWindowsKeepTheConventions()
+    {
+        clickTooth(Quadrant::UpperRight, 6);
+        const ChartState state = m_window->state();
+        const auto picker = [&](PickerWindow::Kind kind) {
+            return std::make_unique<PickerWindow>(kind, 1, m_env->prompter, PickerWindow::Actions{}, m_window.get());
+        };
+        std::vector<std::unique_ptr<QDialog>> windows;
+        for (PickerWindow::Kind kind : {PickerWindow::Kind::Retainers, PickerWindow::Kind::Pontic,
+                                        PickerWindow::Kind::Inlays, PickerWindow::Kind::Crowns,
+                                        PickerWindow::Kind::FullDentures, PickerWindow::Kind::MovingTooth,
+                                        PickerWindow::Kind::MoreFillings})
+            windows.push_back(picker(kind));
+        windows.push_back(std::make_unique<PerioWindow>(m_env->services, state.course, state.tooth, m_window.get()));
+        windows.push_back(std::make_unique<SupernumeraryWindow>(m_env->services, state, m_window.get()));
+        windows.push_back(std::make_unique<TreatmentCodeListWindow>(m_env->services, m_course, m_window.get()));
+        windows.push_back(std::make_unique<ToothHistoryWindow>(m_env->services, 250, state.tooth, m_window.get()));
+        windows.push_back(std::make_unique<ChartCustomWindow>(m_env->services, state, m_window.get()));
+        windows.push_back(std::make_unique<ApprovalChartingWindow>(m_env->services, m_course, state.tooth, m_window.get()));
+        windows.push_back(std::make_unique<DuplicatePerioWindow>(m_env->services, state.course, m_window.get()));
+        windows.push_back(std::make_unique<InsertFullPerioWindow>(m_env->services, state.course, m_window.get()));
+        const test::ScreenArea screen(test::SmallScreen);
+        for (const auto &window : windows) {
+            window->show();
+            KEST_VERIFY_WINDOW(*window, screen.area());
+            test::pressEscape(*window);
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+            QCOMPARE(window->result(), int(QDialog::Rejected));
+        }
+        QVERIFY(m_env->prompter.shown().empty());
+    }
+
+    void aSiteDeeperThanAProbeReadsIsRefusedNamingIt()
+    {
+        clickTooth(Quadrant::UpperRight, 6);
+        PerioWindow perio(m_env->services, m_window->state().course, QStringLiteral("UR6"));
+        perio.show();
+        perio.findChild<QLineEdit *>(QStringLiteral("Sector1"))->setText(QStringLiteral("4"));
+        perio.findChild<QLineEdit *>(QStringLiteral("Sector5"))->setText(QStringLiteral("123"));
+        test::pressEscape(perio);
+        QVERIFY(perio.isVisible());
+        QCOMPARE(m_env->prompter.texts(),
+                 QStringList{QStringLiteral("Lingual, site 2: \"123\" is not a pocket depth. Enter a whole number of "
+                                            "millimetres from 0 to 15.")});
+        QCOMPARE(count(u"SELECT COUNT(*) FROM tblPerio WHERE ChartIndex = ?", {m_course}), qint64(0));
+        perio.findChild<QLineEdit *>(QStringLiteral("Sector5"))->setText(QStringLiteral("15"));
+        test::pressEscape(perio);
+        QVERIFY(!perio.isVisible());
+        QCOMPARE(db().scalar(u"SELECT CONCAT(Sector1, '/', Sector5) FROM tblPerio WHERE ChartIndex = ?", {m_course}),
+                 QStringLiteral("4/15"));
+    }
+
+    void readingsAProbeGives_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("none yet") << "" << true;
+        QTest::newRow("nought") << "0" << true;
+        QTest::newRow("deepest") << "15" << true;
+        QTest::newRow("spaces around") << " 6 " << true;
+        QTest::newRow("beyond the probe") << "16" << false;
+        QTest::newRow("three digits") << "123" << false;
+        QTest::newRow("negative") << "-1" << false;
+        QTest::newRow("half a millimetre") << "3.5" << false;
+        QTest::newRow("letters") << "B" << false;
+    }
+    void readingsAProbeGives()
+    {
+        QFETCH(QString, site);
+        QFETCH(bool, reading);
+        QCOMPARE(isProbeReading(site), reading);
     }
 };
 

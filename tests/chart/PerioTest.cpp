@@ -158,10 +158,14 @@ private slots:
             QCOMPARE(m_fx->services->desktop.started[0].parameters, QString::number(source.patient));
     }
 
-    void fullPerioNeedsItsProgram()
+    void fullPerioNeedsItsProgramAndSaysSo()
     {
         QVERIFY(!openFullPerio(m_fx->services->services, 100));
         QVERIFY(m_fx->services->desktop.started.empty());
+        QCOMPARE(m_fx->services->prompter.texts(),
+                 QStringList{QStringLiteral("\u00ABFull Perio Charting\u00BB is not set up on this workstation.\n\n"
+                                            "The workstation setting \"Perio\" names its program; it is not set. Set "
+                                            "it with\n    kest-admin setting Perio PROGRAM")});
     }
 };
 

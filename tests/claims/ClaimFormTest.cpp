@@ -127,6 +127,17 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setTicked(u"PSurname"_qs, true));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setText(u"No Such Column"_qs, u"x"_qs));
     }
+
+    void completionBeforeAcceptanceIsKnown()
+    {
+        ClaimForm form;
+        form.setDate(u"Acceptance Date"_qs, QDate(2026, 3, 10));
+        QVERIFY(!completionBeforeAcceptance(form));
+        form.setDate(u"Completion Date"_qs, QDate(2026, 3, 10));
+        QVERIFY(!completionBeforeAcceptance(form));
+        form.setDate(u"Completion Date"_qs, QDate(2026, 3, 9));
+        QVERIFY(completionBeforeAcceptance(form));
+    }
 };
 KEST_TEST(ClaimFormTest)
 

@@ -1,18 +1,31 @@
 #include "ClaimsFixture.h"
 #include "WindowLookup.h"
+#include "chart/ui/MouthWindow.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "claims/Courses.h"
+#include "claims/ui/ChartOpener.h"
+#include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
+#include "claims/ui/ClinicalDataWindow.h"
+#include "claims/ui/DeletedClaimsWindow.h"
+#include "claims/ui/ManualFeeEntryWindow.h"
+#include "claims/ui/ObservationsWindow.h"
+#include "claims/ui/PatientInformationWindow.h"
+#include "people/ui/SearchWindow.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,11 +105,121 @@ private slots:
         auto *acceptance = child<practice::DateBox>(window.get(), "Acceptance Date");
         typeDate(acceptance, QStringLiteral("310226"));
         QCOMPARE(f->services->prompter.shown().size(), size_t(1));
-        QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("\"31/02/26\" is not a date.")));
+        QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("Acceptance: \"31/02/26\" is not a date.")));
         QCOMPARE(acceptance->displayText(), QStringLiteral("__/__/__"));
         QVERIFY(window->form().changedColumns().isEmpty());
         QVERIFY(window->save());
         QCOMPARE(f->stored("Acceptance Date"), QStringLiteral("<null>"));
+    }
+
+    void aSaveSaysItSaved()
+    {
+        auto window = openWindow();
+        auto *status = child<QLabel>(window.get(), "Status");
+        QVERIFY(status->text().isEmpty());
+        QTest::mouseClick(child<QPushButton>(window.get(), "Save"), Qt::LeftButton);
+        QCOMPARE(status->text(), QStringLiteral("Claim form saved at 10:30"));
+        child<QCheckBox>(window.get(), "Trauma")->click();
+        QVERIFY(status->text().isEmpty()); // changed since
+        QVERIFY(f->services->prompter.shown().empty());
+    }
+
+    void aCompletionBeforeTheAcceptanceIsToldAtOnce()
+    {
+        auto window = openWindow();
+        typeDate(child<practice::DateBox>(window.get(), "Acceptance Date"), QStringLiteral("100326"));
+        typeDate(child<practice::DateBox>(window.get(), "Completion Date"), QStringLiteral("090326"));
+        QCOMPARE(f->services->prompter.texts(), QStringList{CompletionBeforeAcceptance});
+        typeDate(child<practice::DateBox>(window.get(), "Acceptance Date"), QStringLiteral("010326"));
+        typeDate(child<practice::DateBox>(window.get(), "Examination Date"), QStringLiteral("020326"));
+        QCOMPARE(f->services->prompter.shown().size(), size_t(1));
+        QVERIFY(window->save()); // the form keeps what was typed; processing will refuse it
+        QCOMPARE(f->stored("Completion Date"), QStringLiteral("2026-03-09"));
+    }
+
+    void aPatientsFormOpensOnceAndComesForward()
+    {
+        const auto open = [&] { return QPointer(ClaimFormWindow::open(f->services->services, modules, 100, nullptr)); };
+        const QPointer<ClaimFormWindow> first = open();
+        QVERIFY(first);
+        QCOMPARE(open(), first);
+        first->close(); // a closed form opens anew
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        const QPointer<ClaimFormWindow> other = open();
+        QVERIFY(other);
+        other->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The chart opened with no patient chosen asks for one first; a patient
+    // without a course is told so; a patient's chart opens once.
+    void theChartWithoutAPatientAsksForOneFirst()
+    {
+        f->addPatient(101, QStringLiteral("Okafor")); // no claim form, so no course
+        ClaimForm form = f->openForm(100);
+        const int course = startNewCourse(f->db(), form, QDateTime(f->today, QTime(9, 0)));
+        practice::Services &services = f->services->services;
+        const auto chooseFromSearch = [&](const QString &surname) {
+            openChartOf(services, modules, 0, nullptr);
+            auto *search = platform::openWindowOf<people::SearchWindow>([](const auto &) { return true; });
+            QVERIFY(search);
+            child<QLineEdit>(search, "SearchText")->setText(surname);
+            search->search();
+            search->openResult(0);
+            QVERIFY(!search->isVisible());
+        };
+        chooseFromSearch(QStringLiteral("Okafor"));
+        QCOMPARE(f->services->prompter.texts().size(), qsizetype(1));
+        QVERIFY(f->services->prompter.texts()[0].startsWith(QStringLiteral("Either you have not selected a Patient")));
+
+        chooseFromSearch(QStringLiteral("O'Neil"));
+        const auto charts = [] {
+            int open = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                open += qobject_cast<chart::MouthWindow *>(w) && w->isVisible();
+            return open;
+        };
+        QCOMPARE(charts(), 1);
+        auto *chart = platform::openWindowOf<chart::MouthWindow>([](const auto &) { return true; });
+        QCOMPARE(chart->state().course.id, course);
+        openChartOf(services, modules, 100, nullptr);
+        QCOMPARE(charts(), 1);
+        f->services->prompter.answerNo(); // no patient notes
+        chart->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f->services->prompter.texts().last(),
+                 QStringLiteral("Do you wish to add Patient Notes before leaving clinical Charting?"));
+    }
+
+    void theClaimWindowsKeepTheConventions()
+    {
+        ClaimForm started = f->openForm(100);
+        const int course = startNewCourse(f->db(), started, QDateTime(f->today, QTime(9, 0)));
+        const test::ScreenArea screen(test::SmallScreen);
+        auto form = openWindow();
+        KEST_VERIFY_WINDOW(*form, screen.area());
+        std::vector<std::unique_ptr<QDialog>> dialogs;
+        dialogs.push_back(std::make_unique<PatientInformationWindow>(f->services->services, form->form(), form.get()));
+        ClaimForm observed = form->form();
+        dialogs.push_back(std::make_unique<ObservationsWindow>(observed, form.get()));
+        dialogs.push_back(std::make_unique<DeletedClaimsWindow>(f->services->services, form.get()));
+        dialogs.push_back(std::make_unique<ClaimReviewWindow>(
+            f->services->services, std::make_unique<ClaimReview>(f->services->services, 100), [] {}, form.get()));
+        dialogs.push_back(std::make_unique<ClaimDetailsWindow>(f->services->services, course, form.get()));
+        dialogs.push_back(std::make_unique<ClinicalDataWindow>(f->services->services, course, form.get()));
+        dialogs.push_back(std::make_unique<ManualFeeEntryWindow>(f->services->services, course, form.get()));
+        for (const auto &dialog : dialogs) {
+            dialog->show();
+            KEST_VERIFY_WINDOW(*dialog, screen.area());
+            test::pressEscape(*dialog);
+            QVERIFY2(!dialog->isVisible(), qPrintable(dialog->objectName()));
+        }
+        test::pressEscape(*form);
+        QVERIFY(!form->isVisible());
+        // Esc asked nothing (a window may tell of fees it lacks as it opens).
+        for (const test::ScriptedPrompter::Shown &shown : f->services->prompter.shown())
+            QVERIFY2(shown.kind == test::ScriptedPrompter::Kind::Inform, qPrintable(shown.text));
     }
 
     void treatmentNeedsAPractitionerAndLaterWindowsSaySo()

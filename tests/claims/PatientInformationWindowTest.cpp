@@ -105,6 +105,49 @@ private slots:
         QCOMPARE(f->stored("prevadrln1", added), QStringLiteral("4 Old Street"));
     }
 
+    void anNhsNumberIsCheckedBeforeItIsKept()
+    {
+        PatientInformationWindow window(f->services->services, f->openForm(100));
+        window.show();
+        auto *number = child<QLineEdit>(&window, "PNHS Number");
+        type(number, QStringLiteral("943 476 5918"));
+        QVERIFY(!window.closeAndSave());
+        QCOMPARE(f->services->prompter.texts(),
+                 QStringList{QStringLiteral("NHS number: \"943 476 5918\" is not an NHS number. An NHS number has ten "
+                                            "digits, the last a check digit, as in 943 476 5919.")});
+        QCOMPARE(f->stored("PNHS Number", 100), QStringLiteral("4010232137"));
+        type(number, QStringLiteral("943 476 5919"));
+        QVERIFY(window.closeAndSave());
+        QCOMPARE(f->stored("PNHS Number", 100), QStringLiteral("943 476 5919"));
+    }
+
+    void aDateOfBirthTakesAFourDigitYear_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("born in 1920") << "01011920" << "01/01/1920" << "1920-01-01";
+        QTest::newRow("two digits, not ahead") << "010120" << "01/01/2020" << "2020-01-01";
+        QTest::newRow("two digits, would be ahead") << "010130" << "01/01/1930" << "1930-01-01";
+    }
+    void aDateOfBirthTakesAFourDigitYear()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        PatientInformationWindow window(f->services->services, f->openForm(100));
+        window.show();
+        practice::DateBox *born = child<practice::DateBox>(&window, "PDOB");
+        QCOMPARE(born->displayText(), QStringLiteral("01/03/2006"));
+        born->setFocus();
+        born->selectAll();
+        QTest::keyClicks(born, typed);
+        QTest::keyClick(born, Qt::Key_Return);
+        QCOMPARE(born->displayText(), shown);
+        QVERIFY(window.closeAndSave());
+        QCOMPARE(f->stored("PDOB", 100), stored);
+    }
+
     void aPossibleDuplicateIsOnlyAddedWhenTheUserSaysSo()
     {
         PatientInformationWindow window(f->services->services, std::nullopt);

@@ -26,6 +26,26 @@ private slots:
         QCOMPARE(*parsed, expected);
     }
 
+    void aBirthYearInTwoDigitsIsNeverAfterToday_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("this century, past") << "01/01/20" << QDate(2020, 1, 1);
+        QTest::newRow("today") << "12/12/26" << QDate(2026, 12, 12);
+        QTest::newRow("tomorrow is last century") << "13/12/26" << QDate(1926, 12, 13);
+        QTest::newRow("next year is last century") << "01/01/27" << QDate(1927, 1, 1);
+        QTest::newRow("four digits as typed") << "01/01/1920" << QDate(1920, 1, 1);
+        QTest::newRow("leap day of 2000") << "29/02/00" << QDate(2000, 2, 29);
+    }
+    void aBirthYearInTwoDigitsIsNeverAfterToday()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        const auto parsed = kest::parseUserDate(typed, QDate(2026, 12, 12), kest::TwoDigitYears::NotAfterToday);
+        QVERIFY(parsed.has_value());
+        QCOMPARE(*parsed, expected);
+    }
+
     void refusesWhatIsNotADate()
     {
         for (const char *bad : {"", "31/02/2024", "29/02/2023", "12/13/2020", "tomorrow", "1/1", "__/__/__"})
@@ -47,7 +67,9 @@ private slots:
         QTest::newRow("no such day") << "31/02/25" << State::Invalid << QDate();
         QTest::newRow("half typed") << "12/0_/25" << State::Invalid << QDate();
         QTest::newRow("day half typed") << "1_/03/25" << State::Invalid << QDate();
-        QTest::newRow("year half typed") << "03/11/20__" << State::Invalid << QDate();
+        QTest::newRow("two-digit year in a long box") << "03/11/20__" << State::Valid << QDate(2020, 11, 3);
+        QTest::newRow("year half typed") << "03/11/2___" << State::Invalid << QDate();
+        QTest::newRow("three-digit year") << "03/11/192_" << State::Invalid << QDate();
         QTest::newRow("letters") << "ab/cd/ef" << State::Invalid << QDate();
     }
     void readsWhatIsTypedInAMaskedBox()
@@ -58,6 +80,17 @@ private slots:
         const kest::DateEntry entry = kest::readDateEntry(typed, QDate(2026, 12, 4));
         QCOMPARE(entry.state, state);
         QCOMPARE(entry.date, date);
+    }
+
+    void aBirthDateBoxNeverReadsATwoDigitYearAhead()
+    {
+        const QDate today(2026, 12, 4);
+        const auto born = [&](const char *typed) {
+            return kest::readDateEntry(QString::fromLatin1(typed), today, kest::TwoDigitYears::NotAfterToday).date;
+        };
+        QCOMPARE(born("01/01/1920"), QDate(1920, 1, 1));
+        QCOMPARE(born("01/01/20__"), QDate(2020, 1, 1));
+        QCOMPARE(born("01/01/30__"), QDate(1930, 1, 1));
     }
 
     void showsAMaskedDateWithTheYearItsBoxTakes()

@@ -49,6 +49,19 @@ private slots:
         QVERIFY(db::tableExistsQuietly(db(), QStringLiteral("Some People")));
     }
 
+    void textColumnsAnswerTheCharactersTheyHold()
+    {
+        db().exec(u"CREATE TABLE `Widths` (id INT, Code VARCHAR(12), Note TEXT, Initials CHAR(3) CHARACTER SET latin1)");
+        const auto widths = db::textColumnWidths(db(), QStringLiteral("Widths"));
+        QCOMPARE(widths.size(), size_t(3));
+        QCOMPARE(widths.at(QStringLiteral("code")), 12);
+        QCOMPARE(widths.at(QStringLiteral("Initials")), 3);
+        // 65,535 bytes hold this many characters of four bytes.
+        QCOMPARE(widths.at(QStringLiteral("Note")), 16383);
+        QVERIFY(db::textColumnWidths(db(), QStringLiteral("No Such Table")).empty());
+        db().exec(u"DROP TABLE `Widths`");
+    }
+
     void substringSearchFindsExactlyWhatWasTyped()
     {
         for (const char *name : {"O'Neil", "ONeil", "100% Pure", "100 Pure", "Under_score", "Underscore"})

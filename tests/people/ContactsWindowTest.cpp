@@ -140,9 +140,25 @@ private slots:
         child<QComboBox>("Position")->setCurrentIndex(1);
         child<QLineEdit>("LastMail")->setText(QStringLiteral("31/02/2026"));
         child<QPushButton>("Save")->click();
-        QCOMPARE(prompter().texts(), QStringList{"\"31/02/2026\" is not a date. Please type the date as dd/mm/yyyy, "
-                                                 "for example 07/03/2025."});
+        QCOMPARE(prompter().texts(), QStringList{"Last mail: \"31/02/2026\" is not a date. Please type the date as "
+                                                 "dd/mm/yyyy, for example 07/03/2025."});
         QCOMPARE(f().db().scalarInteger(u"SELECT COUNT(*) FROM tblContacts2"), qint64(0));
+    }
+
+    void noBoxTakesMoreThanItsColumnHolds()
+    {
+        open(101);
+        child<QComboBox>("Category")->setCurrentIndex(1);
+        child<QComboBox>("Position")->setCurrentIndex(1);
+        const int width = int(f().db().scalarInteger(
+            u"SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+            u"AND TABLE_NAME = 'tblContacts2' AND COLUMN_NAME = 'Account No'"));
+        QLineEdit *account = child<QLineEdit>("AccountNo");
+        QCOMPARE(account->maxLength(), width);
+        QTest::keyClicks(account, QString(width + 5, u'7'));
+        child<QPushButton>("Save")->click();
+        QCOMPARE(prompter().texts(), QStringList{"Patient details now Saved"});
+        QCOMPARE(people::contactDetailsOf(f().db(), 101).accountNo, QString(width, u'7'));
     }
 
     void deletingAsksAndEmptiesTheBoxes()

@@ -1,4 +1,5 @@
 #include "people/ContactDetails.h"
+#include "people/NhsNumber.h"
 #include "people/People.h"
 #include "people/PreviousAddress.h"
 #include "people/PreviousDentist.h"
@@ -31,6 +32,13 @@ private slots:
         const int next = people::nextPayrollId(db);
         QCOMPARE(db.scalarInteger(u"SELECT COUNT(*) FROM `Employee Data` WHERE `Payroll ID` >= ?", {next}), qint64(0));
         QVERIFY(people::practitionersSetUp(db));
+        // Every demo patient's NHS number passes the check the patient details make.
+        const db::ResultSet numbers = db.query(u"SELECT `Payroll ID`, `Health Service Number` FROM `Employee Data` "
+                                               u"WHERE `Type` = 'Patient'");
+        QVERIFY(!numbers.isEmpty());
+        for (const db::Row row : numbers)
+            QVERIFY2(people::isNhsNumber(row.text(u"Health Service Number")),
+                     qPrintable(QString::number(row.int32(u"Payroll ID"))));
     }
 };
 

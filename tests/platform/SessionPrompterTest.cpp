@@ -22,6 +22,11 @@ public:
         session->endSession();
         return true;
     }
+    bool askBeforeRemoving(const QString &, const QString &) override
+    {
+        session->endSession();
+        return true;
+    }
     Answer askYesNoCancel(const QString &, const QString &, platform::PromptIcon) override
     {
         session->endSession();
@@ -84,10 +89,12 @@ private slots:
         UserLeavingMidQuestion user;
         SessionPrompter prompter(user, m_log);
         user.session = &prompter;
-        QVERIFY(!prompter.askYesNo(QStringLiteral("Delete claim 000042?"), {}, platform::PromptIcon::Question));
+        QVERIFY(!prompter.askBeforeRemoving(QStringLiteral("Delete claim 000042?"), {}));
+        QVERIFY(!prompter.askYesNo(QStringLiteral("Keep Message?"), {}, platform::PromptIcon::Question));
         QCOMPARE(prompter.askYesNoCancel(QStringLiteral("Save the changes?"), {}, platform::PromptIcon::Question),
                  Answer::Cancel);
         QVERIFY(logText().contains(QStringLiteral("answered No: Delete claim 000042?")));
+        QVERIFY(logText().contains(QStringLiteral("answered No: Keep Message?")));
     }
 };
 KEST_TEST(SessionPrompterTest)

@@ -107,6 +107,27 @@ private slots:
         QCOMPARE(m_env->prompter.shown().size(), size_t(1));
     }
 
+    // A run that ended without the exit routine left its user's row behind: the
+    // next login window of this workstation removes it, so the user is not
+    // locked out; a row another workstation holds stays.
+    void aRowThisWorkstationLeftIsClearedAtItsNextLogin()
+    {
+        const QString reception = QStringLiteral("reception"), dentist = QStringLiteral("dentist");
+        QCOMPARE(shell::logIn(m_env->services, 5, reception, reception), LoginResult::LoggedIn);
+        QVERIFY(m_env->workstation.hasItem(QString::fromLatin1(shell::LoggedOnRowItem)));
+        TestServices other(db());
+        other.system.name = QStringLiteral("SURGERY-2");
+        QCOMPARE(shell::logIn(other.services, 2, dentist, dentist), LoginResult::LoggedIn);
+
+        shell::logOut(m_env->services);
+        QCOMPARE(count(u"SELECT COUNT(*) FROM tblLogManager WHERE Payroll_ID = 5"), 0);
+        QVERIFY(!m_env->workstation.hasItem(QString::fromLatin1(shell::LoggedOnRowItem)));
+        QVERIFY(m_env->logText().contains(QStringLiteral("removed the log row of user 5")));
+        QCOMPARE(shell::logIn(m_env->services, 5, reception, reception), LoginResult::LoggedIn);
+        QCOMPARE(shell::logIn(m_env->services, 2, dentist, dentist), LoginResult::AlreadyLoggedOn);
+        QVERIFY(other.logText().isEmpty());
+    }
+
     void aLoginThatCannotBeWrittenHereFails_data()
     {
         QTest::addColumn<int>("payrollId");

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -108,11 +109,25 @@ private slots:
         QCOMPARE(m_env->session.accessLevel, 9);
     }
 
+    void cancelIsReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("closing the window") << "close";
+    }
     void cancelIsReported()
     {
+        QFETCH(QString, how);
         QSignalSpy cancelled(m_window.get(), &shell::LoginWindow::cancelled);
-        QTest::mouseClick(child<QPushButton>("Cancel"), Qt::LeftButton);
+        if (how == QLatin1String("Cancel"))
+            QTest::mouseClick(child<QPushButton>("Cancel"), Qt::LeftButton);
+        else if (how == QLatin1String("Esc"))
+            test::pressEscape(*m_window);
+        else
+            m_window->close();
         QCOMPARE(cancelled.size(), 1);
+        QVERIFY(!m_window->isVisible());
     }
 };
 

@@ -111,12 +111,43 @@ private slots:
         QCOMPARE(m_env->desktop.started.size(), size_t(1));
         QCOMPARE(m_env->desktop.started[0].program, path);
         QCOMPARE(m_env->desktop.started[0].parameters, QStringLiteral("1"));
-        // A path the workstation has already set is kept; one that cannot start shows nothing.
+        // A path the workstation has already set is kept.
         m_env->workstation.putLocalSetting(QStringLiteral("frmAppointReminder"), QStringLiteral("/opt/recall"), 0);
-        m_env->desktop.programsStart = false;
         QCOMPARE(m_menu->press(50, 1).kind, Kind::Nothing);
-        QCOMPARE(m_env->workstation.getLocalText(QStringLiteral("frmAppointReminder")), QStringLiteral("/opt/recall"));
+        QCOMPARE(m_env->desktop.started.back().program, QStringLiteral("/opt/recall"));
         QVERIFY(m_env->prompter.shown().empty());
+    }
+
+    // A button whose program this workstation cannot start says so, each time
+    // it is pressed, naming the setting and how to set it; the log hears of it too.
+    void aProgramNotSetUpIsToldAtEachPress_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("message");
+        const QString setIt = QStringLiteral("Set it with\n    kest-admin setting %1 PROGRAM");
+        QTest::newRow("appointment book") << 3 << 3
+                                          << QStringLiteral("\u00ABAppointment Book\u00BB is not set up on this "
+                                                            "workstation.\n\nThe workstation setting \"AppointmentBook\" "
+                                                            "names its program; it is not set. ")
+                + setIt.arg(QStringLiteral("AppointmentBook"));
+        QTest::newRow("day file") << 3 << 5
+                                  << QStringLiteral("\u00ABDay File\u00BB is not set up on this workstation.\n\nThe "
+                                                    "workstation setting \"frmDayFile\" names its program; "
+                                                    "\"/opt/kest/Recall\" cannot be started. ")
+                + setIt.arg(QStringLiteral("frmDayFile"));
+    }
+    void aProgramNotSetUpIsToldAtEachPress()
+    {
+        QFETCH(int, page);
+        QFETCH(int, button);
+        QFETCH(QString, message);
+        m_env->workstation.putLocalSetting(QStringLiteral("Root"), QStringLiteral("/opt/kest"), 0);
+        m_env->desktop.programsStart = false;
+        m_menu->press(page, button);
+        m_menu->press(page, button);
+        QCOMPARE(m_env->prompter.texts(), (QStringList{message, message}));
+        QVERIFY(m_env->logText().contains(QStringLiteral("could not start")));
     }
 
     void commands_data()
@@ -173,6 +204,7 @@ private slots:
         db().exec(u"UPDATE tblSwitchboardItems SET Argument = 'FileMenu.AppointmentBook' WHERE SwitchboardID = 50");
         m_menu->press(50, 1);
         QCOMPARE(m_env->desktop.started.size(), size_t(1));
+        QCOMPARE(m_env->prompter.shown().size(), size_t(1));
         m_env->workstation.putLocalSetting(QStringLiteral("AppointmentBook"), QStringLiteral("/opt/appts"), 0);
         m_menu->press(50, 1);
         QCOMPARE(m_env->desktop.started.back().program, QStringLiteral("/opt/appts"));

@@ -1,6 +1,7 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "shell/InstanceLock.h"
+#include "shell/Login.h"
 #include "practice/Services.h"
 #include "shell/SchemaMigrations.h"
 #include "shell/ui/LoginWindow.h"
@@ -279,6 +280,29 @@ private slots:
 
         logInAsAdministrator();
         QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM tblLogManager WHERE Payroll_ID = 0"), qint64(1));
+    }
+
+    // Closing the main menu by its window's close button leaves as Exit does:
+    // the user leaves the shared log, so the next login anywhere is let in.
+    void closingTheMenuWindowLeavesAsExitDoes()
+    {
+        linkedWorkstation();
+        makeFlow();
+        QVERIFY(m_flow->start());
+        shell::LoginWindow *login = m_flow->loginWindow();
+        login->findChild<QLineEdit *>(QStringLiteral("LoginName"))->setText(QStringLiteral("reception"));
+        login->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("reception"));
+        login->logIn();
+        const auto receptionRows = [&] {
+            return db().scalarInteger(u"SELECT COUNT(*) FROM tblLogManager WHERE Payroll_ID = 5");
+        };
+        QCOMPARE(receptionRows(), qint64(1));
+        QSignalSpy finished(m_flow.get(), &shell::StartUpFlow::finished);
+        m_flow->mainMenu()->close();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(receptionRows(), qint64(0));
+        QVERIFY(!ws().hasItem(QStringLiteral("UserName")));
+        QVERIFY(!ws().hasItem(QString::fromLatin1(shell::LoggedOnRowItem)));
     }
 
     // The session ends while a window is half-way through an action, its

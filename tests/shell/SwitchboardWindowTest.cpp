@@ -129,8 +129,9 @@ private slots:
         db::recreateCurrentPatientSelected(m_test->db());
         QCOMPARE(m_test->db().scalarInteger(u"SELECT COUNT(*) FROM tblSwitchboardItems"),
                  m_test->db().scalarInteger(u"SELECT COUNT(*) FROM tblSwitchboardItemsFull"));
-        m_window->close();
-        QCOMPARE(end.size(), 1);
+        m_window->close(); // leaving by the window's close button is leaving by Exit
+        QCOMPARE(exit.size(), 2);
+        QCOMPARE(end.size(), 0);
         QVERIFY_THROWS_EXCEPTION(db::DbError, m_test->db().query(u"SELECT * FROM tblcurrentpatientselected"));
         QCOMPARE(m_test->db().scalarInteger(u"SELECT COUNT(*) FROM tblSwitchboardItems"), qint64(0));
     }

@@ -25,6 +25,12 @@ bool ScriptedPrompter::askYesNo(const QString &text, const QString &title, platf
     return nextAnswer(text) == QLatin1String("Yes");
 }
 
+bool ScriptedPrompter::askBeforeRemoving(const QString &text, const QString &title)
+{
+    m_shown.push_back({Kind::BeforeRemoving, text, title, platform::PromptIcon::Question});
+    return nextAnswer(text) == QLatin1String("Yes");
+}
+
 platform::Answer ScriptedPrompter::askYesNoCancel(const QString &text, const QString &title, platform::PromptIcon icon)
 {
     m_shown.push_back({Kind::YesNoCancel, text, title, icon});

@@ -16,7 +16,7 @@ namespace kest::test {
 // test can assert the exact words. Running out of answers fails loudly.
 class ScriptedPrompter final : public platform::Prompter {
 public:
-    enum class Kind { Inform, YesNo, YesNoCancel, Text, Password };
+    enum class Kind { Inform, YesNo, BeforeRemoving, YesNoCancel, Text, Password };
     struct Shown {
         Kind kind;
         QString text;
@@ -31,6 +31,7 @@ public:
 
     void inform(const QString &text, const QString &title, platform::PromptIcon icon) override;
     bool askYesNo(const QString &text, const QString &title, platform::PromptIcon icon) override;
+    bool askBeforeRemoving(const QString &text, const QString &title) override;
     platform::Answer askYesNoCancel(const QString &text, const QString &title, platform::PromptIcon icon) override;
     std::optional<QString> askText(const QString &prompt, const QString &title, const QString &initial) override;
     std::optional<QString> askPassword(const QString &prompt, const QString &title) override;

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/AccessLevel.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
@@ -66,6 +67,7 @@ AccountsDetailsWindow::AccountsDetailsWindow(practice::Services &services, const
                                              int patient, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_modules(modules)
 {
+    platform::closeOnEscape(this);
     setObjectName(QStringLiteral("frmAccountsDetails"));
     setWindowTitle(Title);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);

@@ -7,6 +7,7 @@
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -43,6 +44,7 @@ PrePaidWindow::PrePaidWindow(practice::Services &services, int patient, QWidget 
       m_paid(amountBox(QStringLiteral("Paid"), this)), m_dentistShare(amountBox(QStringLiteral("DentistShare"), this)),
       m_notes(notesBox(QStringLiteral("Notes"), this))
 {
+    platform::closeOnEscape(this);
     setObjectName(QStringLiteral("frmPrePaid"));
     setWindowTitle(PrePayTitle);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);

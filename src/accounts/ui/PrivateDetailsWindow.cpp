@@ -9,6 +9,7 @@
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -45,6 +46,7 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
                                            int patient, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_modules(modules)
 {
+    platform::closeOnEscape(this);
     setObjectName(QStringLiteral("Private_Details"));
     setWindowTitle(Title);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);

@@ -6,6 +6,7 @@
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -86,6 +87,7 @@ SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *p
       m_charged(totalLabel(QStringLiteral("Charged"), this)), m_patientTotal(totalLabel(QStringLiteral("PatientTotal"), this)),
       m_historyCaption(new QLabel(this)), m_history(lineList(QStringLiteral("History"), this))
 {
+    platform::closeOnEscape(this);
     setObjectName(QStringLiteral("frmSundry"));
     setWindowTitle(SundryTitle);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);

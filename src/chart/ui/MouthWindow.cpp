@@ -19,8 +19,10 @@
 #include "people/People.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
+#include "practice/SiblingPrograms.h"
 #include "practice/WorkstationSettings.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "practice/ui/FormWidgets.h"
@@ -41,6 +43,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,6 +58,22 @@ const int MainPalette[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 30, 31, 3
 const int AdditionalFillings[] = {20, 21, 22, 23, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 65, 66, 67, 68, 69, 70, 71};
 
 const QString ChartTitle = QStringLiteral("Clinical Charting");
+
+// The palette's buttons: a picture and a caption of at most two short lines,
+// three to a row (four when the other filling shapes join them).
+constexpr int PaletteIconWidth = 40;
+constexpr int PaletteButtonPadding = 20;
+constexpr int PaletteGroupMargins = 28;
+
+int paletteColumns(bool additionalFillings)
+{
+    return additionalFillings ? 4 : 3;
+}
+
+int captionWidth(bool additionalFillings)
+{
+    return additionalFillings ? 56 : 80;
+}
 
 Quadrant quadrantOf(const QString &designation)
 {
@@ -116,7 +136,8 @@ MouthWindow::MouthWindow(practice::Services &services, const practice::ModuleReg
     layout->addWidget(buildTopBar());
     layout->addLayout(body, 1);
     layout->addWidget(buildBottomBar());
-    resize(1270, 990);
+    resize(1366, 990); // as much as the screen gives
+    platform::closeOnEscape(this);
 
     loadCourse(course);
 }
@@ -265,15 +286,15 @@ QToolButton *MouthWindow::paletteButton(int graphic, QWidget *parent)
     // The pictures never change: drawn once for every chart opened.
     static QHash<int, QIcon> icons;
     if (!icons.contains(graphic)) {
-        QPixmap picture(40, 34);
+        QPixmap picture(PaletteIconWidth, 34);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
-        paintGraphicIcon(painter, QRectF(1, 1, 38, 32), graphic, 1);
+        paintGraphicIcon(painter, QRectF(1, 1, PaletteIconWidth - 2, 32), graphic, 1);
         painter.end();
         icons.insert(graphic, QIcon(picture));
     }
     button->setIcon(icons.value(graphic));
-    button->setIconSize(QSize(40, 34));
+    button->setIconSize(QSize(PaletteIconWidth, 34));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setAutoRaise(false);
@@ -284,15 +305,14 @@ QToolButton *MouthWindow::paletteButton(int graphic, QWidget *parent)
 
 QWidget *MouthWindow::buildPalette()
 {
-    auto *panel = new QWidget(this);
-    panel->setFixedWidth(330);
+    auto *panel = new QWidget;
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *treatments = new QGroupBox(QStringLiteral("Treatment"), panel);
     auto *grid = new QGridLayout(treatments);
     grid->setSpacing(3);
-    const int columns = m_showAdditionalFillings ? 3 : 2;
+    const int columns = paletteColumns(m_showAdditionalFillings);
     int n = 0;
     for (int graphic : MainPalette) {
         grid->addWidget(paletteButton(graphic, treatments), n / columns, n % columns);
@@ -332,7 +352,18 @@ QWidget *MouthWindow::buildPalette()
     addMore(fillings);
     layout->addWidget(more);
     layout->addStretch();
-    return panel;
+
+    // All of the palette shows on a 1366 x 768 screen; one that the other
+    // filling shapes make longer scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Palette"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panel);
+    const int buttonWidth = PaletteIconWidth + captionWidth(m_showAdditionalFillings) + PaletteButtonPadding;
+    scroll->setFixedWidth(columns * buttonWidth + PaletteGroupMargins + scroll->verticalScrollBar()->sizeHint().width());
+    return scroll;
 }
 
 QWidget *MouthWindow::buildToothPanel()
@@ -447,7 +478,7 @@ void MouthWindow::refreshPaletteTips()
             button->setToolTip(text);
             // The caption: what the practice's chart index says, up to its first comma.
             const QString caption = text.section(QLatin1Char(','), 0, 0).section(QLatin1Char('('), 0, 0).trimmed();
-            button->setText(twoLines(caption, button->fontMetrics(), m_showAdditionalFillings ? 62 : 104));
+            button->setText(twoLines(caption, button->fontMetrics(), captionWidth(m_showAdditionalFillings)));
         }
     });
 }
@@ -684,7 +715,18 @@ void MouthWindow::place(const ChartPress &press)
 
 void MouthWindow::removeFromTooth(int graphic)
 {
-    guard([&] { redrawTeeth(removeGraphic(m_services, m_state, graphic)); });
+    guard([&] {
+        // Nothing leaves the chart without a question: Enter alone never removes work.
+        const std::vector<ChartRow> rows = toothChartRows(m_services.db, m_state.course.id, m_state.tooth);
+        const bool charted =
+            std::any_of(rows.begin(), rows.end(), [&](const ChartRow &r) { return r.index.graphic == graphic; });
+        const QString what = PickerWindow::title(PickerWindow::kindForGraphic(graphic));
+        if (charted
+            && !m_services.prompter.askBeforeRemoving(
+                QStringLiteral("Remove the %1 charted on %2?").arg(what.toLower(), m_state.tooth), what))
+            return;
+        redrawTeeth(removeGraphic(m_services, m_state, graphic));
+    });
 }
 
 void MouthWindow::openPicker(int graphic)
@@ -824,18 +866,12 @@ void MouthWindow::showToothMenu(Quadrant quadrant, int position, const QPoint &a
     menu.addAction(QStringLiteral("Treatment"), this, [this] { openWindow(QStringLiteral("FP17B_Details")); });
     menu.addAction(QStringLiteral("Clinical Data"), this, [this] { openWindow(QStringLiteral("frmPTClinicalData")); });
     menu.addAction(QStringLiteral("Oral Health Assessment/Review"), this, [this] { openWindow(QStringLiteral("frmOHA")); });
-    menu.addAction(QStringLiteral("Full Perio"), this, [this] {
-        if (!openFullPerio(m_services, m_state.course.patient))
-            m_services.prompter.inform(QStringLiteral("No full periodontal charting program is set up on this "
-                                                      "workstation (setting \"Perio\")."));
-    });
+    menu.addAction(QStringLiteral("Full Perio"), this, [this] { openFullPerio(m_services, m_state.course.patient); });
     menu.addAction(QStringLiteral("Duplicate Perio"), this, [this] { duplicatePerio(); });
     menu.addAction(QStringLiteral("Medical History"), this, [this] { openWindow(QStringLiteral("frmMedicalHistory")); });
     menu.addAction(QStringLiteral("Patient Record Card"), this, [this] {
-        if (!m_services.workstation.runLocalProgram(QStringLiteral("PatientRecCard"),
-                                                    QString::number(m_state.course.patient), m_services.desktop))
-            m_services.prompter.inform(QStringLiteral("No patient record card program is set up on this workstation "
-                                                      "(setting \"PatientRecCard\")."));
+        practice::startSiblingProgram(m_services, QStringLiteral("Patient Record Card"), QStringLiteral("PatientRecCard"),
+                                      {}, QString::number(m_state.course.patient));
     });
     menu.addAction(QStringLiteral("Examination Check"), this,
                    [this] { openWindow(QStringLiteral("frmExaminationCheck")); });

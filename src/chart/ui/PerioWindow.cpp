@@ -2,19 +2,30 @@
 
 #include "core/DateText.h"
 #include "platform/Clock.h"
+#include "platform/Prompter.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
 
 #include <QDialogButtonBox>
-#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kest::chart {
+
+namespace {
+
+QString siteRow(int site)
+{
+    return site < 3 ? QStringLiteral("Buccal") : QStringLiteral("Lingual");
+}
+
+} // namespace
 
 PerioWindow::PerioWindow(practice::Services &services, const ChartCourse &course, const QString &tooth, QWidget *parent)
     : QDialog(parent), m_services(services)
@@ -34,13 +45,14 @@ PerioWindow::PerioWindow(practice::Services &services, const ChartCourse &course
                                                                               : QStringLiteral("(new)")),
                                  this));
     auto *grid = new QGridLayout;
-    const char *rows[] = {"Buccal", "Lingual"};
+    const practice::ColumnLimits perio(services.db, QStringLiteral("tblPerio"));
     for (int site = 0; site < 6; ++site) {
         if (site % 3 == 0)
-            grid->addWidget(new QLabel(QLatin1String(rows[site / 3]), this), site / 3, 0);
+            grid->addWidget(new QLabel(siteRow(site), this), site / 3, 0);
         auto *value = new QLineEdit(m_tooth.sites[size_t(site)], this);
         value->setObjectName(QStringLiteral("Sector%1").arg(site + 1));
-        value->setMaxLength(3);
+        perio.limit(value, value->objectName());
+        value->setToolTip(QStringLiteral("Pocket depth in millimetres, 0 to %1").arg(DeepestProbeReading));
         value->setFixedWidth(44);
         value->setAlignment(Qt::AlignCenter);
         auto *marker = new QToolButton(this);
@@ -61,9 +73,11 @@ PerioWindow::PerioWindow(practice::Services &services, const ChartCourse &course
         grid->addLayout(cell, site / 3, 1 + site % 3);
     }
     layout->addLayout(grid);
-    layout->addWidget(new QLabel(QStringLiteral("&Notes"), this));
+    auto *notesLabel = new QLabel(QStringLiteral("&Notes"), this);
+    layout->addWidget(notesLabel);
     m_notes = new QPlainTextEdit(m_tooth.notes, this);
     m_notes->setObjectName(QStringLiteral("Notes"));
+    notesLabel->setBuddy(m_notes);
     layout->addWidget(m_notes);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -78,8 +92,30 @@ void PerioWindow::showMarker(int site)
     m_sites[size_t(site)]->setStyleSheet(marked ? QStringLiteral("background: #ffcdd2; color: #b71c1c;") : QString());
 }
 
+bool PerioWindow::sitesFit()
+{
+    for (int site = 0; site < 6; ++site) {
+        QLineEdit *box = m_sites[size_t(site)];
+        if (isProbeReading(box->text()))
+            continue;
+        m_services.prompter.inform(QStringLiteral("%1, site %2: \"%3\" is not a pocket depth. Enter a whole number of "
+                                                  "millimetres from 0 to %4.")
+                                       .arg(siteRow(site))
+                                       .arg(site % 3 + 1)
+                                       .arg(box->text())
+                                       .arg(DeepestProbeReading),
+                                   windowTitle(), platform::PromptIcon::Warning);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void PerioWindow::done(int result)
 {
+    if (!sitesFit())
+        return; // the record stays open until every site holds a depth
     for (int site = 0; site < 6; ++site)
         m_tooth.sites[size_t(site)] = m_sites[size_t(site)]->text().trimmed();
     m_tooth.notes = m_notes->toPlainText();

@@ -14,7 +14,8 @@ namespace kest::practice { struct Services; }
 namespace kest::chart {
 
 // "frmPerio" ("Current Perio Tooth"): the six probing sites of one tooth,
-// each with its bleeding marker, and notes. Closing stores the record.
+// each with its bleeding marker, and notes. Closing stores the record; a site
+// holding what no probe reads is refused first, naming the site.
 class PerioWindow : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
 
 private:
     void showMarker(int site);
+    bool sitesFit();
 
     practice::Services &m_services;
     PerioTooth m_tooth;

@@ -36,21 +36,6 @@ const QStringList &inlaySurfaces()
     return surfaces;
 }
 
-QString titleOf(PickerWindow::Kind kind)
-{
-    using K = PickerWindow::Kind;
-    switch (kind) {
-    case K::Retainers: return QStringLiteral("Bridge Retainers");
-    case K::Pontic: return QStringLiteral("Pontic");
-    case K::Inlays: return QStringLiteral("Inlays");
-    case K::Crowns: return QStringLiteral("Crowns");
-    case K::FullDentures: return QStringLiteral("Dentures");
-    case K::MovingTooth: return QStringLiteral("Moving Tooth");
-    case K::MoreFillings: return QStringLiteral("Other Fillings");
-    }
-    return {};
-}
-
 QIcon iconOf(const Option &option, int selectorMaterial)
 {
     QPixmap picture(44, 40);
@@ -61,6 +46,20 @@ QIcon iconOf(const Option &option, int selectorMaterial)
 }
 
 } // namespace
+
+QString PickerWindow::title(Kind kind)
+{
+    switch (kind) {
+    case Kind::Retainers: return QStringLiteral("Bridge Retainers");
+    case Kind::Pontic: return QStringLiteral("Pontic");
+    case Kind::Inlays: return QStringLiteral("Inlays");
+    case Kind::Crowns: return QStringLiteral("Crowns");
+    case Kind::FullDentures: return QStringLiteral("Dentures");
+    case Kind::MovingTooth: return QStringLiteral("Moving Tooth");
+    case Kind::MoreFillings: return QStringLiteral("Other Fillings");
+    }
+    return {};
+}
 
 const std::vector<Option> &PickerWindow::options(Kind kind)
 {
@@ -146,7 +145,7 @@ PickerWindow::PickerWindow(Kind kind, int selectorMaterial, platform::Prompter &
       m_actions(std::move(actions))
 {
     setObjectName(windowName(kind));
-    setWindowTitle(titleOf(kind));
+    setWindowTitle(title(kind));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     const std::vector<Option> &list = options(kind);
@@ -181,10 +180,12 @@ PickerWindow::PickerWindow(Kind kind, int selectorMaterial, platform::Prompter &
     if (oneGraphic) {
         auto *remove = practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), this);
         remove->setToolTip(QStringLiteral("Take this off the selected tooth"));
+        remove->setAutoDefault(false);
         connect(remove, &QPushButton::clicked, this, [this, list] { m_actions.remove(list.front().graphic); });
         buttons->addWidget(remove);
     }
     auto *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), this);
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
     layout->addLayout(buttons);

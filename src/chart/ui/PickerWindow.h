@@ -38,6 +38,7 @@ public:
                  QWidget *parent = nullptr);
 
     static QString windowName(Kind kind);
+    static QString title(Kind kind);
     static const std::vector<Option> &options(Kind kind);
     // The picker that offers a palette graphic's options.
     static Kind kindForGraphic(int graphic);

@@ -5,6 +5,7 @@
 #include "chart/ui/ItemTable.h"
 #include "platform/Prompter.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "practice/ui/FormWidgets.h"
 
@@ -39,12 +40,17 @@ SupernumeraryWindow::SupernumeraryWindow(practice::Services &services, const Cha
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Code"));
     m_code->setPlaceholderText(QStringLiteral("Treatment code"));
+    practice::ColumnLimits(services.db, QStringLiteral("TreatmentNew")).limit(m_code, QStringLiteral("TreatmentCode"));
     auto *add = practice::namedButton(QStringLiteral("&Add"), QStringLiteral("Add"), this);
+    add->setDefault(true);
     auto *remove = practice::namedButton(QStringLiteral("&Delete"), QStringLiteral("Delete"), this);
+    remove->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &SupernumeraryWindow::addItem);
     connect(remove, &QPushButton::clicked, this, &SupernumeraryWindow::deleteItem);
     entry->addWidget(m_supernumerary);
-    entry->addWidget(new QLabel(QStringLiteral("&Quadrant:"), this));
+    auto *quadrantLabel = new QLabel(QStringLiteral("&Quadrant:"), this);
+    quadrantLabel->setBuddy(m_quadrant);
+    entry->addWidget(quadrantLabel);
     entry->addWidget(m_quadrant);
     entry->addWidget(m_code, 1);
     entry->addWidget(add);
@@ -97,6 +103,9 @@ void SupernumeraryWindow::deleteItem()
     }
     const QString code = m_table->item(row, 1)->text();
     const QString tooth = toothNumberFromDesignation(m_table->item(row, 0)->text(), false);
+    if (!m_services.prompter.askBeforeRemoving(
+            QStringLiteral("Remove item %1 on %2?").arg(code, m_table->item(row, 0)->text()), windowTitle()))
+        return;
     practice::tryAction(m_services, QStringLiteral("supernumerary"),
                         [&] { removeItem(m_services, m_state.course.id, code, tooth); });
     fill();

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ namespace {
 enum Column { CodeColumn, TextColumn, FeeColumn, ChargeColumn, QuantityColumn, ToothColumn, FreeColumn };
 // Room for one digit more than the largest quantity, so that too large a number is told, not cut.
 constexpr int QuantityLength = 4;
+constexpr int AmountLength = 10; // 9999999.99
 
 } // namespace
 
@@ -40,8 +42,10 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     auto *edit = new QFormLayout;
     m_fee = new QLineEdit(this);
     m_fee->setObjectName(QStringLiteral("Fee"));
+    m_fee->setMaxLength(AmountLength);
     m_charge = new QLineEdit(this);
     m_charge->setObjectName(QStringLiteral("Charge"));
+    m_charge->setMaxLength(AmountLength);
     edit->addRow(QStringLiteral("&Fee:"), m_fee);
     edit->addRow(QStringLiteral("C&harge:"), m_charge);
     auto *update = practice::namedButton(QStringLiteral("&Update line"), QStringLiteral("Update"), this);
@@ -55,7 +59,9 @@ TreatmentCodeListWindow::TreatmentCodeListWindow(practice::Services &services, i
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);
     quantityRow->addWidget(setQuantity);
-    edit->addRow(QStringLiteral("&Quantity:"), quantityRow);
+    auto *quantityLabel = new QLabel(QStringLiteral("&Quantity:"), this);
+    quantityLabel->setBuddy(m_quantity);
+    edit->addRow(quantityLabel, quantityRow);
     layout->addLayout(edit);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         const int row = m_table->currentRow();
@@ -94,15 +100,25 @@ void TreatmentCodeListWindow::updateSelected()
         m_services.prompter.inform(QStringLiteral("Please select a line item first"));
         return;
     }
-    const std::optional<Money> fee = Money::parse(m_fee->text().trimmed());
-    const std::optional<Money> charge = Money::parse(m_charge->text().trimmed());
-    if (!fee || !charge) {
-        m_services.prompter.inform(QStringLiteral("Please enter the fee and the charge as amounts, for example 25.80"));
+    const std::optional<Money> fee = amountIn(m_fee, QStringLiteral("Fee"));
+    const std::optional<Money> charge = fee ? amountIn(m_charge, QStringLiteral("Charge")) : std::nullopt;
+    if (!charge)
         return;
-    }
     practice::tryAction(m_services, QStringLiteral("treatment codes"),
                         [&] { setItemFees(m_services.db, item, *fee, *charge); });
     fill();
+}
+
+std::optional<Money> TreatmentCodeListWindow::amountIn(QLineEdit *box, const QString &field)
+{
+    const QString typed = box->text().trimmed();
+    if (const std::optional<Money> amount = Money::parse(typed))
+        return amount;
+    m_services.prompter.inform(
+        QStringLiteral("%1: \"%2\" is not an amount. Please enter it in pounds, for example 25.80.").arg(field, typed));
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
 }
 
 void TreatmentCodeListWindow::setSelectedQuantity()

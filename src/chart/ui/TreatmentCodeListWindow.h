@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QTableWidget;
@@ -24,6 +27,8 @@ public:
 
 private:
     void fill();
+    // The amount in the box; else tells the user, naming the field, and answers nullopt.
+    std::optional<Money> amountIn(QLineEdit *box, const QString &field);
 
     practice::Services &m_services;
     int m_course;

@@ -12,6 +12,7 @@
 #include "core/DateText.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -103,12 +104,13 @@ ClaimFormWindow::ClaimFormWindow(practice::Services &services, const practice::M
     columns->addLayout(right, 1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(10);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(6);
     layout->addWidget(headingArea());
     layout->addLayout(columns, 1);
     layout->addWidget(buttonRow());
     takeForm(std::move(form));
+    platform::closeOnEscape(this);
     // Its smallest size fits a 1366 x 768 screen; the three columns would ask for more.
     resize(minimumSizeHint());
 }
@@ -121,6 +123,10 @@ ClaimFormWindow *ClaimFormWindow::open(practice::Services &services, const pract
         PatientInformationWindow details(services, std::nullopt, parent);
         details.exec();
         form = details.form();
+    } else if (auto *shown = platform::openWindowOf<ClaimFormWindow>(
+                   [patient](const ClaimFormWindow &w) { return w.form().patientNo() == patient; })) {
+        platform::bringForward(shown);
+        return shown;
     } else {
         practice::tryAction(services, QStringLiteral("claim form"), [&] {
             form = openClaimForm(services.db, patient, services.clock.today());
@@ -192,15 +198,15 @@ QGroupBox *ClaimFormWindow::dentistGroup()
 
     auto *form = new QFormLayout(group);
     form->addRow(QStringLiteral("&Dentist"), m_dentist);
-    form->addRow(QStringLiteral("Contract number"), m_binding->text(QStringLiteral("Contract Number"), group, 30));
-    form->addRow(QStringLiteral("Practice"), m_binding->text(QStringLiteral("Practice Name"), group, 150));
+    form->addRow(QStringLiteral("Contract number"), m_binding->text(QStringLiteral("Contract Number"), group));
+    form->addRow(QStringLiteral("Practice"), m_binding->text(QStringLiteral("Practice Name"), group));
     auto *address = new QGridLayout;
-    address->addWidget(m_binding->text(QStringLiteral("Address 1"), group, 100), 0, 0, 1, 3);
-    address->addWidget(m_binding->text(QStringLiteral("Address 2"), group, 100), 1, 0, 1, 3);
-    address->addWidget(m_binding->text(QStringLiteral("Address 3"), group, 100), 2, 0, 1, 3);
-    address->addWidget(m_binding->text(QStringLiteral("Town"), group, 100), 3, 0);
-    address->addWidget(m_binding->text(QStringLiteral("County"), group, 100), 3, 1, 1, 2);
-    address->addWidget(m_binding->text(QStringLiteral("Postcode"), group, 20), 4, 0);
+    address->addWidget(m_binding->text(QStringLiteral("Address 1"), group), 0, 0, 1, 3);
+    address->addWidget(m_binding->text(QStringLiteral("Address 2"), group), 1, 0, 1, 3);
+    address->addWidget(m_binding->text(QStringLiteral("Address 3"), group), 2, 0, 1, 3);
+    address->addWidget(m_binding->text(QStringLiteral("Town"), group), 3, 0);
+    address->addWidget(m_binding->text(QStringLiteral("County"), group), 3, 1, 1, 2);
+    address->addWidget(m_binding->text(QStringLiteral("Postcode"), group), 4, 0);
     form->addRow(QStringLiteral("Address"), address);
     return group;
 }
@@ -230,6 +236,8 @@ QGroupBox *ClaimFormWindow::datesGroup()
     int row = 0;
     for (const auto &[column, caption] : dates) {
         practice::DateBox *field = m_binding->date(QString::fromLatin1(column), group);
+        if (qstrcmp(column, "Examination Date") != 0)
+            connect(field, &practice::DateBox::dateEntered, this, &ClaimFormWindow::warnOfDateOrder);
         auto *label = new QLabel(QString::fromLatin1(caption), group);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -291,7 +299,7 @@ QGroupBox *ClaimFormWindow::exemptionsGroup()
              1);
     addPartialRemissionAmount(grid, group);
     auto *details = new QFormLayout;
-    details->addRow(QStringLiteral("Exemption details"), m_binding->text(QStringLiteral("ExemptionTxt"), group, 255));
+    details->addRow(QStringLiteral("Exemption details"), m_binding->text(QStringLiteral("ExemptionTxt"), group));
     grid->addLayout(details, grid->rowCount(), 0);
     return group;
 }
@@ -399,6 +407,10 @@ QWidget *ClaimFormWindow::buttonRow()
     m_observations->setEnabled(m_services.session.region == ObservationsRegion);
     layout->addWidget(m_observations);
     layout->addStretch();
+    m_status = new QLabel(row);
+    m_status->setObjectName(QStringLiteral("Status"));
+    connect(m_binding, &FormBinding::edited, m_status, &QLabel::clear);
+    layout->addWidget(m_status);
     QPushButton *saveButton = button(QStringLiteral("&Save"), QStringLiteral("Save"), nullptr);
     connect(saveButton, &QPushButton::clicked, this, &ClaimFormWindow::save);
     layout->addWidget(saveButton);
@@ -531,9 +543,18 @@ bool ClaimFormWindow::save()
         saveClaimForm(m_services.db, m_form);
         setRemissionCode(m_services, m_form);
     });
-    if (saved)
+    if (saved) {
         showForm();
+        m_status->setText(QStringLiteral("Claim form saved at %1")
+                              .arg(m_services.clock.now().time().toString(QStringLiteral("HH:mm"))));
+    }
     return saved;
+}
+
+void ClaimFormWindow::warnOfDateOrder()
+{
+    if (completionBeforeAcceptance(m_form))
+        m_services.prompter.inform(CompletionBeforeAcceptance, Title, platform::PromptIcon::Warning);
 }
 
 bool ClaimFormWindow::settlePendingChanges()

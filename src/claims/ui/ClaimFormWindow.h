@@ -37,8 +37,9 @@ public:
     ClaimFormWindow(practice::Services &services, const practice::ModuleRegistry &modules, ClaimForm form,
                     QWidget *parent = nullptr);
 
-    // Opens the patient's claim form as a window of its own; for patient 0 the
-    // patient details are shown first to choose one. Null when none is chosen.
+    // Opens the patient's claim form as a window of its own, or brings forward
+    // the one already open; for patient 0 the patient details are shown first
+    // to choose one. Null when none is chosen.
     static ClaimFormWindow *open(practice::Services &services, const practice::ModuleRegistry &modules, int patient,
                                  QWidget *parent, PatientDetails details = PatientDetails::AsStored);
 
@@ -83,6 +84,7 @@ private:
     // Saves, or leaves, what was changed; false when the user cancels.
     bool settlePendingChanges();
     void openCourseWindow(const QString &window);
+    void warnOfDateOrder();
     // The chart or the treatment screen of the course: banded charging is worked out and held first.
     void openCourseScreen(const QString &window);
 
@@ -94,6 +96,7 @@ private:
     FormBinding *m_binding;
     QLabel *m_patientLine = nullptr;
     QLabel *m_courseLine = nullptr;
+    QLabel *m_status = nullptr;
     QComboBox *m_dentist = nullptr;
     QPushButton *m_observations = nullptr;
     QLabel *m_banded = nullptr;

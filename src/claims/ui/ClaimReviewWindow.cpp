@@ -3,6 +3,7 @@
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "practice/ui/FormWidgets.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -55,8 +55,10 @@ ClaimReviewWindow::ClaimReviewWindow(practice::Services &services, std::unique_p
         steps->addWidget(button);
     }
     auto *remove = practice::namedButton(QStringLiteral("&Delete claim"), QStringLiteral("DeleteClaim"), this);
+    remove->setAutoDefault(false);
     connect(remove, &QPushButton::clicked, this, &ClaimReviewWindow::deleteShownClaim);
     auto *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), this);
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(remove);
@@ -69,6 +71,8 @@ ClaimReviewWindow::ClaimReviewWindow(practice::Services &services, std::unique_p
     layout->addLayout(steps);
     layout->addLayout(bottom);
     resize(440, 320);
+    // Beside the claim form rather than over it, so the claim shown can be read.
+    platform::openBesideParent(this);
     step(Step::First);
 }
 
@@ -90,7 +94,7 @@ void ClaimReviewWindow::deleteShownClaim()
         return;
     const ClaimReview::Entry &claim = m_review->claims()[size_t(position)];
     if (claim.deleted
-        || !m_services.prompter.askYesNo(QStringLiteral("Delete claim %1? It can be restored from the deleted claims.")
+        || !m_services.prompter.askBeforeRemoving(QStringLiteral("Delete claim %1? It can be restored from the deleted claims.")
                                              .arg(claimNumberText(claim.claimNo)),
                                          Title))
         return;
@@ -113,19 +117,6 @@ void ClaimReviewWindow::showPosition()
         for (int column = 0; column < 3; ++column)
             m_list->topLevelItem(row)->setFont(column, font);
     }
-}
-
-void ClaimReviewWindow::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!parentWidget() || !screen())
-        return;
-    const QRect form = parentWidget()->window()->frameGeometry();
-    const QRect desk = screen()->availableGeometry();
-    if (form.right() + 8 + width() <= desk.right())
-        move(form.right() + 8, form.top());
-    else
-        move(desk.right() - frameGeometry().width(), desk.bottom() - frameGeometry().height());
 }
 
 void ClaimReviewWindow::done(int result)

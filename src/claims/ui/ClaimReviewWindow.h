@@ -29,10 +29,6 @@ public:
     void deleteShownClaim();
     void done(int result) override;
 
-protected:
-    // Beside the claim form rather than over it, so the claim shown can be read.
-    void showEvent(QShowEvent *event) override;
-
 private:
     void showPosition();
 

@@ -1,6 +1,7 @@
 #include "claims/ui/FormBinding.h"
 
 #include "claims/ClaimForm.h"
+#include "practice/Services.h"
 #include "practice/ui/FormWidgets.h"
 
 #include <QCheckBox>
@@ -10,17 +11,16 @@
 namespace kest::claims {
 
 FormBinding::FormBinding(practice::Services &services, ClaimForm &form, QObject *parent)
-    : QObject(parent), m_services(services), m_form(form)
+    : QObject(parent), m_services(services), m_form(form),
+      m_limits(services.db, QStringLiteral("FP17B Header"))
 {
 }
 
-QLineEdit *FormBinding::text(const QString &column, QWidget *parent, int maxLength)
+QLineEdit *FormBinding::text(const QString &column, QWidget *parent)
 {
     kindOf(column);
-    auto *box = new QLineEdit(parent);
+    auto *box = m_limits.limit(new QLineEdit(parent), column);
     box->setObjectName(column);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
     connect(box, &QLineEdit::textEdited, this, [this, column](const QString &text) {
         m_form.setText(column, text);
         emit edited();
@@ -42,10 +42,10 @@ QCheckBox *FormBinding::tick(const QString &column, const QString &caption, QWid
     return box;
 }
 
-practice::DateBox *FormBinding::date(const QString &column, QWidget *parent)
+practice::DateBox *FormBinding::date(const QString &column, QWidget *parent, YearDigits year)
 {
     kindOf(column);
-    auto *box = new practice::DateBox(m_services, YearDigits::Two, parent);
+    auto *box = new practice::DateBox(m_services, year, parent);
     box->setObjectName(column);
     connect(box, &practice::DateBox::dateEntered, this, [this, column](const QDate &date) {
         m_form.setDate(column, date);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "claims/ClaimForm.h"
+#include "core/DateText.h"
+#include "practice/ui/ColumnLimits.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,15 +25,15 @@ class ClaimForm;
 
 // Ties the boxes of a window to the columns of a claim form: what the user
 // enters goes into the form at once, and refresh() shows the form's values.
-// Each box is named after its column.
+// Each box is named after its column; a text box takes no more than the column holds.
 class FormBinding : public QObject {
     Q_OBJECT
 public:
     FormBinding(practice::Services &services, ClaimForm &form, QObject *parent = nullptr);
 
-    QLineEdit *text(const QString &column, QWidget *parent, int maxLength = 0);
+    QLineEdit *text(const QString &column, QWidget *parent);
     QCheckBox *tick(const QString &column, const QString &caption, QWidget *parent);
-    practice::DateBox *date(const QString &column, QWidget *parent);
+    practice::DateBox *date(const QString &column, QWidget *parent, YearDigits year = YearDigits::Two);
     // A list of (shown text, stored value) entries; an empty first entry stands for none.
     QComboBox *choice(const QString &column, const std::vector<std::pair<QString, QString>> &entries, QWidget *parent);
 
@@ -45,6 +49,7 @@ signals:
 private:
     practice::Services &m_services;
     ClaimForm &m_form;
+    practice::ColumnLimits m_limits;
     std::vector<std::function<void()>> m_refreshers;
     std::vector<practice::DateBox *> m_dates;
 };

@@ -4,6 +4,7 @@
 #include "claims/NewPatient.h"
 #include "claims/ui/FormBinding.h"
 #include "db/Database.h"
+#include "people/NhsNumber.h"
 #include "people/People.h"
 #include "people/ui/PatientPickList.h"
 #include "platform/Clock.h"
@@ -130,18 +131,20 @@ QGroupBox *PatientInformationWindow::patientGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Patient"), this);
     auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Title"), m_binding->text(QStringLiteral("PTitle"), group, 20));
-    form->addRow(QStringLiteral("Surname"), m_binding->text(QStringLiteral("PSurname"), group, 100));
-    form->addRow(QStringLiteral("Forename"), m_binding->text(QStringLiteral("PFirst Forename"), group, 100));
-    form->addRow(QStringLiteral("Previous surname"), m_binding->text(QStringLiteral("PPreviousSurname"), group, 100));
-    form->addRow(QStringLiteral("Date of birth"), m_binding->date(QStringLiteral("PDOB"), group));
+    form->addRow(QStringLiteral("Title"), m_binding->text(QStringLiteral("PTitle"), group));
+    form->addRow(QStringLiteral("Surname"), m_binding->text(QStringLiteral("PSurname"), group));
+    form->addRow(QStringLiteral("Forename"), m_binding->text(QStringLiteral("PFirst Forename"), group));
+    form->addRow(QStringLiteral("Previous surname"), m_binding->text(QStringLiteral("PPreviousSurname"), group));
+    practice::DateBox *born = m_binding->date(QStringLiteral("PDOB"), group, YearDigits::Four);
+    born->setTwoDigitYears(TwoDigitYears::NotAfterToday);
+    form->addRow(QStringLiteral("Date of birth"), born);
     auto *sex = new QHBoxLayout;
     sex->addWidget(m_male);
     sex->addWidget(m_female);
     sex->addStretch();
     form->addRow(QStringLiteral("Sex"), sex);
-    form->addRow(QStringLiteral("NHS number"), m_binding->text(QStringLiteral("PNHS Number"), group, 30));
-    form->addRow(QStringLiteral("NI number"), m_binding->text(QStringLiteral("nino"), group, 20));
+    form->addRow(QStringLiteral("NHS number"), m_binding->text(QStringLiteral("PNHS Number"), group));
+    form->addRow(QStringLiteral("NI number"), m_binding->text(QStringLiteral("nino"), group));
     form->addRow(QStringLiteral("Ethnic group"),
                  m_binding->choice(QStringLiteral("EthnicGroup"), ethnicGroups(m_services.db), group));
     m_groups.push_back(group);
@@ -152,12 +155,12 @@ QGroupBox *PatientInformationWindow::addressGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Address"), this);
     auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Address"), m_binding->text(QStringLiteral("PAddress 1"), group, 100));
-    form->addRow(QString(), m_binding->text(QStringLiteral("PAddress 2"), group, 100));
-    form->addRow(QString(), m_binding->text(QStringLiteral("PAddress 3"), group, 100));
-    form->addRow(QStringLiteral("Town"), m_binding->text(QStringLiteral("PTown"), group, 100));
-    form->addRow(QStringLiteral("County"), m_binding->text(QStringLiteral("PCounty"), group, 100));
-    form->addRow(QStringLiteral("Postcode"), m_binding->text(QStringLiteral("PPostcode"), group, 20));
+    form->addRow(QStringLiteral("Address"), m_binding->text(QStringLiteral("PAddress 1"), group));
+    form->addRow(QString(), m_binding->text(QStringLiteral("PAddress 2"), group));
+    form->addRow(QString(), m_binding->text(QStringLiteral("PAddress 3"), group));
+    form->addRow(QStringLiteral("Town"), m_binding->text(QStringLiteral("PTown"), group));
+    form->addRow(QStringLiteral("County"), m_binding->text(QStringLiteral("PCounty"), group));
+    form->addRow(QStringLiteral("Postcode"), m_binding->text(QStringLiteral("PPostcode"), group));
     m_groups.push_back(group);
     return group;
 }
@@ -166,13 +169,13 @@ QGroupBox *PatientInformationWindow::contactGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Contact"), this);
     auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Telephone"), m_binding->text(QStringLiteral("connuml"), group, 40));
-    form->addRow(QStringLiteral("Mobile"), m_binding->text(QStringLiteral("connumm"), group, 40));
-    form->addRow(QStringLiteral("E-mail"), m_binding->text(QStringLiteral("email"), group, 150));
-    form->addRow(QStringLiteral("Parent/guardian surname"), m_binding->text(QStringLiteral("parguasur"), group, 100));
-    form->addRow(QStringLiteral("Parent/guardian forename"), m_binding->text(QStringLiteral("parguafn"), group, 100));
-    form->addRow(QStringLiteral("Doctor"), m_binding->text(QStringLiteral("gpnam"), group, 150));
-    form->addRow(QStringLiteral("Doctor's telephone"), m_binding->text(QStringLiteral("gpconnuml"), group, 40));
+    form->addRow(QStringLiteral("Telephone"), m_binding->text(QStringLiteral("connuml"), group));
+    form->addRow(QStringLiteral("Mobile"), m_binding->text(QStringLiteral("connumm"), group));
+    form->addRow(QStringLiteral("E-mail"), m_binding->text(QStringLiteral("email"), group));
+    form->addRow(QStringLiteral("Parent/guardian surname"), m_binding->text(QStringLiteral("parguasur"), group));
+    form->addRow(QStringLiteral("Parent/guardian forename"), m_binding->text(QStringLiteral("parguafn"), group));
+    form->addRow(QStringLiteral("Doctor"), m_binding->text(QStringLiteral("gpnam"), group));
+    form->addRow(QStringLiteral("Doctor's telephone"), m_binding->text(QStringLiteral("gpconnuml"), group));
     m_groups.push_back(group);
     return group;
 }
@@ -181,10 +184,10 @@ QGroupBox *PatientInformationWindow::historyGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("Previous address and history"), this);
     auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Previous address"), m_binding->text(QStringLiteral("prevadrln1"), group, 100));
+    form->addRow(QStringLiteral("Previous address"), m_binding->text(QStringLiteral("prevadrln1"), group));
     for (const char *line : {"prevadrln2", "prevadrln3", "prevadrln4", "prevadrln5"})
-        form->addRow(QString(), m_binding->text(QString::fromLatin1(line), group, 100));
-    form->addRow(QStringLiteral("Previous postcode"), m_binding->text(QStringLiteral("prevpc"), group, 20));
+        form->addRow(QString(), m_binding->text(QString::fromLatin1(line), group));
+    form->addRow(QStringLiteral("Previous postcode"), m_binding->text(QStringLiteral("prevpc"), group));
     form->addRow(QStringLiteral("Use of English"),
                  m_binding->choice(QStringLiteral("usofeng"), listEntries(m_services.db, QStringLiteral("usofeng")), group));
     form->addRow(QStringLiteral("Time since last visit"),
@@ -211,11 +214,29 @@ bool PatientInformationWindow::settlePendingChanges()
         return m_services.prompter.askYesNo(QStringLiteral("Leave the new patient without adding them?"), Title);
     if (m_editing.patientNo() == 0 || m_editing.changedColumns().isEmpty())
         return true;
-    if (!m_binding->commitDates())
+    if (!entriesFit())
         return false;
     runPatientAgeChecks(m_editing, m_services.session.region, m_services.clock.today());
     saveClaimForm(m_services.db, m_editing);
     return true;
+}
+
+bool PatientInformationWindow::entriesFit()
+{
+    if (!m_binding->commitDates())
+        return false;
+    const QString column = QStringLiteral("PNHS Number");
+    const QString number = m_editing.text(column).trimmed();
+    if (number.isEmpty() || people::isNhsNumber(number))
+        return true;
+    m_services.prompter.inform(QStringLiteral("NHS number: \"%1\" is not an NHS number. An NHS number has ten digits, "
+                                              "the last a check digit, as in 943 476 5919.")
+                                   .arg(number),
+                               Title, platform::PromptIcon::Warning);
+    auto *box = findChild<QLineEdit *>(column);
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 void PatientInformationWindow::choosePatient(int payrollId)
@@ -256,7 +277,7 @@ void PatientInformationWindow::startNewPatient()
 
 bool PatientInformationWindow::saveDetails()
 {
-    if (!m_binding->commitDates())
+    if (!entriesFit())
         return false;
     if (m_newPatient && m_editing.changedColumns() == QStringList{QStringLiteral("Dentist Name")})
         return true; // nothing typed for the new patient: the form stays as it was

@@ -48,6 +48,8 @@ private:
     QGroupBox *historyGroup();
     void showForm();
     bool settlePendingChanges();
+    // Entries that cannot be saved as they stand are told, naming the field; false then.
+    bool entriesFit();
     // Takes what was typed (a new patient is added first); false when it cannot be taken yet.
     bool saveDetails();
 

@@ -9,7 +9,9 @@
 #include "people/ui/PreviousAddressWindow.h"
 #include "people/ui/PreviousDentistWindow.h"
 #include "people/ui/SearchWindow.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "practice/ui/FormWidgets.h"
 
@@ -93,6 +95,7 @@ ContactsWindow::ContactsWindow(practice::Services &services, int patientId, QWid
     layout->addLayout(buildButtons());
 
     connect(m_pick, &PatientPickList::patientChosen, this, &ContactsWindow::showPatient);
+    platform::closeOnEscape(this);
     showPatient(patientId);
 }
 
@@ -120,6 +123,7 @@ QWidget *ContactsWindow::buildFilter()
     m_prefix = namedBox<QLineEdit>(QStringLiteral("SurnamePrefix"), panel);
     m_prefix->setPlaceholderText(QStringLiteral("Surname starts with"));
     m_prefix->setClearButtonEnabled(true);
+    practice::ColumnLimits(m_services.db, PeopleTable).limit(m_prefix, QStringLiteral("Surname"));
     connect(m_prefix, &QLineEdit::returnPressed, this, [this] {
         if (QAbstractButton *checked = m_letters->checkedButton()) {
             m_letters->setExclusive(false);
@@ -204,6 +208,12 @@ QGroupBox *ContactsWindow::buildCommunicationBox()
     m_recallLevel = namedBox<NumberBox>(QStringLiteral("RecallLevel"), box);
     m_recallFrequency = namedBox<NumberBox>(QStringLiteral("RecallFrequency"), box);
     m_lastVisit = dateBox(m_services, QStringLiteral("LastVisit"), box);
+    const practice::ColumnLimits contacts(db, QStringLiteral("tblContacts2"));
+    contacts.limit(m_accountNo, QStringLiteral("Account No"));
+    contacts.limit(m_mailDay, QStringLiteral("Mail/Day"));
+    contacts.limit(m_day, QStringLiteral("Day"));
+    contacts.limit(m_directLine, QStringLiteral("Direct Line"));
+    contacts.limit(m_directFax, QStringLiteral("Direct Fax"));
 
     auto *left = new QFormLayout;
     left->addRow(QStringLiteral("Category *"), m_category);

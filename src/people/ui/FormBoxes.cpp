@@ -1,5 +1,6 @@
 #include "people/ui/FormBoxes.h"
 
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/FormWidgets.h"
 
 #include <QBoxLayout>
@@ -19,7 +20,9 @@ practice::DateBox *dateBox(practice::Services &services, const QString &name, QW
 
 NumberBox::NumberBox(QWidget *parent) : QLineEdit(parent)
 {
-    setValidator(new QIntValidator(0, 999999, this));
+    constexpr int Largest = 999999;
+    setValidator(new QIntValidator(0, Largest, this));
+    setMaxLength(QString::number(Largest).size());
 }
 
 void NumberBox::setNumber(const std::optional<int> &number)
@@ -34,22 +37,29 @@ std::optional<int> NumberBox::number() const
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent)
+QLineEdit *lineBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
     return box;
 }
 
 AddressBoxes::AddressBoxes(QWidget *parent)
-    : m_address1(lineBox(QStringLiteral("Address1"), 100, parent)),
-      m_address2(lineBox(QStringLiteral("Address2"), 100, parent)),
-      m_address3(lineBox(QStringLiteral("Address3"), 100, parent)),
-      m_town(lineBox(QStringLiteral("Town"), 100, parent)), m_county(lineBox(QStringLiteral("County"), 100, parent)),
-      m_postCode(lineBox(QStringLiteral("PostCode"), 20, parent))
+    : m_address1(lineBox(QStringLiteral("Address1"), parent)), m_address2(lineBox(QStringLiteral("Address2"), parent)),
+      m_address3(lineBox(QStringLiteral("Address3"), parent)), m_town(lineBox(QStringLiteral("Town"), parent)),
+      m_county(lineBox(QStringLiteral("County"), parent)), m_postCode(lineBox(QStringLiteral("PostCode"), parent))
 {
     m_address1->setMinimumWidth(280);
+}
+
+void AddressBoxes::limitTo(const practice::ColumnLimits &people)
+{
+    people.limit(m_address1, QStringLiteral("Address1"));
+    people.limit(m_address2, QStringLiteral("Address2"));
+    people.limit(m_address3, QStringLiteral("Address3"));
+    people.limit(m_town, QStringLiteral("Town"));
+    people.limit(m_county, QStringLiteral("County"));
+    people.limit(m_postCode, QStringLiteral("Post Code"));
 }
 
 void AddressBoxes::addRowsTo(QFormLayout *form)
@@ -86,6 +96,8 @@ RecordButtons recordButtons(QDialog *dialog)
                           new QHBoxLayout};
     QPushButton *close = practice::namedButton(QStringLiteral("&Close"), QStringLiteral("Close"), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons.save->setDefault(true);
+    buttons.remove->setAutoDefault(false);
     buttons.row->addWidget(buttons.newRecord);
     buttons.row->addStretch(1);
     buttons.row->addWidget(buttons.save);

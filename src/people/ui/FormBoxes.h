@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QPushButton;
 
 namespace kest::practice {
+class ColumnLimits;
 class DateBox;
 struct Services;
 }
@@ -28,14 +29,16 @@ public:
     std::optional<int> number() const;
 };
 
-// A text box with an object name and the length its column takes.
-QLineEdit *lineBox(const QString &name, int maxLength, QWidget *parent);
+// A text box with an object name; the window limits it to its column.
+QLineEdit *lineBox(const QString &name, QWidget *parent);
 
 // The six boxes of a postal address (Address1, Address2, Address3, Town,
 // County, PostCode), as rows of a form.
 class AddressBoxes {
 public:
     explicit AddressBoxes(QWidget *parent);
+    // Limits the boxes to their columns of `Employee Data`.
+    void limitTo(const practice::ColumnLimits &people);
     void addRowsTo(QFormLayout *form);
     PostalAddress address() const;
     void setAddress(const PostalAddress &address);
@@ -50,8 +53,8 @@ private:
     QLineEdit *m_postCode;
 };
 
-// The buttons of a small record window: New on the left; Save, Delete and
-// Close (which rejects the dialog) on the right.
+// The buttons of a small record window: New on the left; Save (what Enter
+// presses), Delete and Close (which rejects the dialog) on the right.
 struct RecordButtons {
     QPushButton *newRecord;
     QPushButton *save;

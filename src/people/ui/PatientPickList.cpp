@@ -1,5 +1,8 @@
 #include "people/ui/PatientPickList.h"
 
+#include "people/People.h"
+#include "practice/ui/ColumnLimits.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -26,6 +29,7 @@ PatientPickList::PatientPickList(db::Database &db, PatientListModel::Order order
     m_edit->setPlaceholderText(order == PatientListModel::Order::ByNumber ? QStringLiteral("Type a number or surname")
                                                                           : QStringLiteral("Type a surname or number"));
     m_edit->setClearButtonEnabled(true);
+    practice::ColumnLimits(db, PeopleTable).limit(m_edit, QStringLiteral("Surname"));
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
 

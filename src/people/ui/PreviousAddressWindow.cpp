@@ -4,6 +4,7 @@
 #include "people/PreviousAddress.h"
 #include "people/ui/FormBoxes.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
 
 #include <QBoxLayout>
@@ -31,7 +32,6 @@ PreviousAddressWindow::PreviousAddressWindow(practice::Services &services, int p
     form->addRow(QStringLiteral("Address id"), m_addressId);
 
     const RecordButtons buttons = recordButtons(this);
-    buttons.save->setDefault(true);
     connect(buttons.newRecord, &QPushButton::clicked, this, &PreviousAddressWindow::newAddress);
     connect(buttons.save, &QPushButton::clicked, this, &PreviousAddressWindow::save);
     connect(buttons.remove, &QPushButton::clicked, this, &PreviousAddressWindow::deleteAddress);
@@ -44,6 +44,7 @@ PreviousAddressWindow::PreviousAddressWindow(practice::Services &services, int p
     layout->addLayout(buttons.row);
 
     practice::tryAction(m_services, QStringLiteral("previous address"), [&] {
+        m_address->limitTo(practice::ColumnLimits(m_services.db, PeopleTable));
         patient->setText(QStringLiteral("Previous address of <b>%1</b>")
                              .arg(personName(m_services.db, m_patientId).toHtmlEscaped()));
         const PreviousAddress previous = previousAddressOf(m_services.db, m_patientId);

@@ -3,6 +3,7 @@
 #include "people/People.h"
 #include "people/ui/FormBoxes.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
 
 #include <QBoxLayout>
@@ -25,10 +26,10 @@ QString listText(const PreviousDentist &dentist)
 
 PreviousDentistWindow::PreviousDentistWindow(practice::Services &services, int patientId, QWidget *parent)
     : QDialog(parent), m_services(services), m_patientId(patientId), m_list(new QListWidget(this)),
-      m_linked(new QLabel(this)), m_title(lineBox(QStringLiteral("Title"), 20, this)),
-      m_forenames(lineBox(QStringLiteral("Forenames"), 100, this)), m_surname(lineBox(QStringLiteral("Surname"), 100, this)),
-      m_fullName(lineBox(QStringLiteral("FullName"), 150, this)), m_address(std::make_unique<AddressBoxes>(this)),
-      m_telephone(lineBox(QStringLiteral("Telephone"), 40, this))
+      m_linked(new QLabel(this)), m_title(lineBox(QStringLiteral("Title"), this)),
+      m_forenames(lineBox(QStringLiteral("Forenames"), this)), m_surname(lineBox(QStringLiteral("Surname"), this)),
+      m_fullName(lineBox(QStringLiteral("FullName"), this)), m_address(std::make_unique<AddressBoxes>(this)),
+      m_telephone(lineBox(QStringLiteral("Telephone"), this))
 {
     setObjectName(QStringLiteral("frmPrevDentist"));
     setWindowTitle(QStringLiteral("Previous Dentist"));
@@ -68,6 +69,13 @@ PreviousDentistWindow::PreviousDentistWindow(practice::Services &services, int p
             chooseDentist(item->data(Qt::UserRole).toInt());
     });
     practice::tryAction(m_services, QStringLiteral("previous dentist"), [this] {
+        const practice::ColumnLimits people(m_services.db, PeopleTable);
+        people.limit(m_title, QStringLiteral("Title"));
+        people.limit(m_forenames, QStringLiteral("Forenames"));
+        people.limit(m_surname, QStringLiteral("Surname"));
+        people.limit(m_fullName, QStringLiteral("Consult Doctor"));
+        people.limit(m_telephone, QStringLiteral("Telephone No"));
+        m_address->limitTo(people);
         const int linked = previousDentistOf(m_services.db, m_patientId);
         fillList(linked);
         showDentist(previousDentist(m_services.db, linked).value_or(PreviousDentist{}));

@@ -2,8 +2,11 @@
 
 #include "core/DateText.h"
 #include "people/PatientSearch.h"
+#include "people/People.h"
 #include "people/ui/ContactsWindow.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "practice/ui/FormWidgets.h"
 
@@ -86,8 +89,8 @@ private:
     std::vector<PersonFound> m_people;
 };
 
-SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_services(services), m_options(new QButtonGroup(this)),
+SearchWindow::SearchWindow(practice::Services &services, QWidget *parent, Chooser choose)
+    : QWidget(parent, Qt::Window), m_services(services), m_choose(std::move(choose)), m_options(new QButtonGroup(this)),
       m_text(new QLineEdit(this)), m_count(new QLabel(this)), m_results(new QTableView(this)),
       m_found(new FoundPeopleModel(services, this))
 {
@@ -110,6 +113,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
 
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setClearButtonEnabled(true);
+    practice::ColumnLimits(services.db, PeopleTable).limit(m_text, QStringLiteral("Surname"));
     auto *find = practice::namedButton(QStringLiteral("&Find"), QStringLiteral("Find"), this);
     find->setDefault(true);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
@@ -159,6 +163,7 @@ SearchWindow::SearchWindow(practice::Services &services, QWidget *parent)
             openResult(m_results->currentIndex().row());
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    platform::closeOnEscape(this);
     m_text->setFocus();
 }
 
@@ -179,6 +184,12 @@ void SearchWindow::search()
 
 void SearchWindow::openResult(int row)
 {
+    if (m_choose) {
+        const int chosen = m_found->payrollIdAt(row);
+        close();
+        m_choose(chosen);
+        return;
+    }
     auto *contacts = new ContactsWindow(m_services, m_found->payrollIdAt(row), parentWidget());
     contacts->setAttribute(Qt::WA_DeleteOnClose);
     contacts->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QButtonGroup;
 class QLabel;
@@ -15,18 +16,21 @@ class FoundPeopleModel;
 
 // "frmSearch" (Find Patient/Contact): finds people by a part of the surname or
 // the street, or by number; clicking a result opens that person in the
-// patient communication window.
+// patient communication window, or, for a window that asked for a patient,
+// hands the person over and closes.
 class SearchWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchWindow(practice::Services &services, QWidget *parent = nullptr);
+    using Chooser = std::function<void(int payrollId)>;
+    explicit SearchWindow(practice::Services &services, QWidget *parent = nullptr, Chooser choose = {});
 
     void search();
-
-private:
+    // Chooses a result by its row, as a click does.
     void openResult(int row);
 
+private:
     practice::Services &m_services;
+    Chooser m_choose;
     QButtonGroup *m_options;
     QLineEdit *m_text;
     QLabel *m_count;

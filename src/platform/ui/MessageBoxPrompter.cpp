@@ -26,9 +26,11 @@ QString titleOrProgram(const QString &title)
     return title.isEmpty() ? QStringLiteral("Kest Dental") : title;
 }
 
-int run(const QString &text, const QString &title, PromptIcon icon, QMessageBox::StandardButtons buttons)
+int run(const QString &text, const QString &title, PromptIcon icon, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(toIcon(icon), titleOrProgram(title), text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
     return box.exec();
 }
 
@@ -42,6 +44,12 @@ void MessageBoxPrompter::inform(const QString &text, const QString &title, Promp
 bool MessageBoxPrompter::askYesNo(const QString &text, const QString &title, PromptIcon icon)
 {
     return run(text, title, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::askBeforeRemoving(const QString &text, const QString &title)
+{
+    return run(text, title, PromptIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 Answer MessageBoxPrompter::askYesNoCancel(const QString &text, const QString &title, PromptIcon icon)

@@ -17,8 +17,9 @@ QPushButton *namedButton(const QString &caption, const QString &name, QWidget *p
 
 // A box for one date, typed over its mask ("__/__/__" or "__/__/____").
 // What is typed is checked when the box is left: text that is not a date is
-// refused with a message and the box goes back to its last date, so nothing
-// half-typed is ever taken. An empty box holds no date (a null QDate).
+// refused with a message naming the field (the label whose buddy the box is)
+// and the box goes back to its last date, so nothing half-typed is ever
+// taken. An empty box holds no date (a null QDate).
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
 
     QDate date() const { return m_date; }
     void setDate(const QDate &date);
+    // A date of birth never reads a two-digit year as one to come.
+    void setTwoDigitYears(TwoDigitYears years) { m_twoDigitYears = years; }
     // Takes what is typed now; false (after telling the user) when it is not a date.
     bool commit();
 
@@ -33,8 +36,11 @@ signals:
     void dateEntered(const QDate &date);
 
 private:
+    QString fieldName() const;
+
     Services &m_services;
     YearDigits m_year;
+    TwoDigitYears m_twoDigitYears = TwoDigitYears::UpToNextYear;
     QDate m_date;
     bool m_checking = false;
 };

@@ -1,10 +1,14 @@
 #include "shell/ui/AgreementWindow.h"
 
+#include "platform/ui/WindowConventions.h"
+
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kest::shell {
 
@@ -25,8 +29,11 @@ AgreementWindow::AgreementWindow(const QString &agreement, QWidget *parent) : QW
     accept->setObjectName(QStringLiteral("Accept"));
     QPushButton *decline = buttons->addButton(QStringLiteral("I &Don't Accept"), QDialogButtonBox::RejectRole);
     decline->setObjectName(QStringLiteral("Decline"));
-    connect(accept, &QPushButton::clicked, this, &AgreementWindow::accepted);
-    connect(decline, &QPushButton::clicked, this, &AgreementWindow::declined);
+    connect(accept, &QPushButton::clicked, this, [this] {
+        m_answered = true;
+        emit accepted();
+    });
+    connect(decline, &QPushButton::clicked, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(12);
@@ -35,6 +42,14 @@ AgreementWindow::AgreementWindow(const QString &agreement, QWidget *parent) : QW
     layout->addWidget(buttons);
     resize(620, 460);
     accept->setFocus();
+    platform::closeOnEscape(this);
+}
+
+void AgreementWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!std::exchange(m_answered, true))
+        emit declined();
 }
 
 } // namespace kest::shell

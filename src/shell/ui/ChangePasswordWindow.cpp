@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "shell/Login.h"
+#include "practice/Passwords.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
@@ -22,6 +23,7 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(practice::LongestPassword);
     box->setMinimumWidth(220);
     return box;
 }

@@ -1,9 +1,13 @@
 #include "shell/ui/LoginWindow.h"
 
-#include "shell/Login.h"
+#include "platform/ui/WindowConventions.h"
+#include "practice/Passwords.h"
 #include "practice/Services.h"
+#include "practice/ui/ColumnLimits.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "shell/Login.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -33,6 +37,9 @@ LoginWindow::LoginWindow(practice::Services &services, QWidget *parent)
     m_name->setObjectName(QStringLiteral("LoginName"));
     m_password->setObjectName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(practice::LongestPassword);
+    practice::ColumnLimits(services.db, QStringLiteral("Person")).limit(m_name, QStringLiteral("Name"));
+    platform::closeOnEscape(this);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Employee"), m_employee);
@@ -57,13 +64,19 @@ LoginWindow::LoginWindow(practice::Services &services, QWidget *parent)
     connect(m_name, &QLineEdit::returnPressed, this, &LoginWindow::logIn);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginWindow::logIn);
     connect(logInButton, &QPushButton::clicked, this, &LoginWindow::logIn);
-    connect(cancelButton, &QPushButton::clicked, this, &LoginWindow::cancelled);
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
 
     for (const StaffMember &member : staffList(services.db))
         m_employee->addItem(member.fullName, member.payrollId);
     m_employee->setCurrentIndex(-1);
     logOut(services);
     m_employee->setFocus();
+}
+
+void LoginWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit cancelled();
 }
 
 void LoginWindow::chooseEmployee(int index)

@@ -9,9 +9,9 @@ namespace kest::practice { struct Services; }
 
 namespace kest::shell {
 
-
 // "frmLogin": who is at this workstation. Opening it forgets the previous
 // login here; a successful login records the user and emits loggedIn().
+// Closing it, or Esc, is its Cancel.
 class LoginWindow : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +23,9 @@ public:
 signals:
     void loggedIn();
     void cancelled();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     practice::Services &m_services;

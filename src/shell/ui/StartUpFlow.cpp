@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/ui/WindowConventions.h"
 #include "practice/DataFolder.h"
 #include "shell/ExchangeChannel.h"
 #include "shell/InstanceLock.h"
@@ -22,24 +23,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 
 namespace kest::shell {
-
-namespace {
-
-void centre(QWidget *window)
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 StartUpFlow::StartUpFlow(QString dataFolder, const practice::ModuleRegistry &modules, Platform platform, Connector connect)
     : m_dataFolder(std::move(dataFolder)), m_modules(modules), m_platform(platform),
@@ -80,7 +65,7 @@ bool StartUpFlow::start()
     m_session.feesVersion = QStringLiteral("5.5");
     m_sysLoad = new SysLoadWindow;
     m_sysLoad->show();
-    centre(m_sysLoad);
+    platform::bringForward(m_sysLoad);
     QCoreApplication::processEvents();
     const bool goOn = openPractice() && runStartUpChecks();
     if (m_sysLoad)
@@ -189,7 +174,7 @@ bool StartUpFlow::runStartUpChecks()
             QObject::connect(m_agreement, &AgreementWindow::accepted, this, &StartUpFlow::acceptAgreement);
             QObject::connect(m_agreement, &AgreementWindow::declined, this, &StartUpFlow::finish);
             m_agreement->show();
-            centre(m_agreement);
+            platform::bringForward(m_agreement);
         } else {
             showLoginStep();
         }
@@ -206,7 +191,7 @@ void StartUpFlow::showLoginStep()
     QObject::connect(m_login, &LoginWindow::loggedIn, this, &StartUpFlow::openMainMenu);
     QObject::connect(m_login, &LoginWindow::cancelled, this, &StartUpFlow::runExitRoutine);
     m_login->show();
-    centre(m_login);
+    platform::bringForward(m_login);
     emit loginShown();
 }
 
@@ -226,7 +211,7 @@ void StartUpFlow::openMainMenu()
         QObject::connect(m_menu, &SwitchboardWindow::exitRoutineRequested, this, &StartUpFlow::runExitRoutine);
         QObject::connect(m_menu, &SwitchboardWindow::endRequested, this, &StartUpFlow::finish);
         m_menu->show();
-        centre(m_menu);
+        platform::bringForward(m_menu);
         m_login->hide();
         m_exchange = std::make_unique<ExchangeServer>(exchangeServerName(m_dataFolder));
         if (m_exchange->listen())

@@ -166,7 +166,9 @@ void SwitchboardWindow::closeEvent(QCloseEvent *event)
 {
     practice::tryAction(m_services, QStringLiteral("main menu"), [&] { m_menu.close(); });
     event->accept();
-    emit endRequested();
+    // Closing the window is leaving by Exit: the user leaves the shared log,
+    // else the user's next login anywhere would be refused.
+    emit exitRoutineRequested();
 }
 
 bool SwitchboardWindow::eventFilter(QObject *watched, QEvent *event)

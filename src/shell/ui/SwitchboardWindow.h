@@ -26,7 +26,7 @@ public:
     void handleExchange(const QString &command);
 
 signals:
-    // The menu's exit: the exit routine, then the end of the program.
+    // The menu's exit (or its window closed): the exit routine, then the end of the program.
     void exitRoutineRequested();
     // The end of the program without the exit routine.
     void endRequested();
