@@ -6,6 +6,7 @@
 #include "practice/ui/ModuleRegistry.h"
 #include "support/FakePlatform.h"
 #include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,18 +121,13 @@ private slots:
 
     void keepsTheWindowConventions()
     {
-        QWidget parent;
-        parent.setGeometry(0, 0, 1366, 768);
-        CourseEstimatesWindow window(f->services->services, f->ledger, f->course, &parent);
+        const test::ScreenArea screen(test::SmallScreen);
+        CourseEstimatesWindow window(f->services->services, f->ledger, f->course);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.width() <= 1366 && window.height() <= 768);
-        for (QPushButton *button : window.findChildren<QPushButton *>())
-            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->text()));
-        QVERIFY(child<QLineEdit>(&window, "txtReSend")->maxLength() <= 13);
+        KEST_VERIFY_WINDOW(window, screen.area());
         QTest::keyClick(child<QLineEdit>(&window, "txtCarePlan"), Qt::Key_Return);
         QCOMPARE(f->db().scalarInteger(u"SELECT COUNT(*) FROM `Claim Header`"), qint64(0));
-        QTest::keyClick(&window, Qt::Key_Escape);
+        test::pressEscape(window);
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QVERIFY(prompter().shown().empty());
