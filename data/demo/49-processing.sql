@@ -1,7 +1,7 @@
 -- Courses ready for the course screen's Process: on the NHS claim forms of
 -- the patients numbered 150 to 159, the open courses that record the oral
 -- health advice (of patients whose title a claim can carry) were finished
--- yesterday, every item done. And the practice's query indicators for a claim.
+-- yesterday. And the practice's query indicators for a claim.
 
 CREATE TEMPORARY TABLE demo_finished AS
 SELECT t.id AS course, f.id AS form, DATE_SUB(CURDATE(), INTERVAL 1 DAY) AS done_on
@@ -11,17 +11,6 @@ WHERE f.PatientNu BETWEEN 150 AND 159 AND f.FormUsed = 'FP17B' AND CHAR_LENGTH(f
 
 UPDATE `FP17B Header` f INNER JOIN demo_finished d ON d.form = f.id
 SET f.`Completion Date` = d.done_on, f.Completion = 'X';
-
-UPDATE TreatmentNew i INNER JOIN demo_finished d ON d.course = i.DummyIndex
-SET i.Status = 2, i.CompletionDate = d.done_on, i.Tooth = REPLACE(i.Tooth, 'P', 'X'),
-  i.CompletedTeethNotationCount = i.TeethNotationCount
-WHERE i.Status = 1;
-
-UPDATE Treatment i INNER JOIN demo_finished d ON d.course = i.DummyIndex
-SET i.Status = 2, i.CompletionDate = d.done_on, i.CompletedTeethNotationCount = i.TeethNotationCount,
-  i.UR6 = REPLACE(i.UR6, 'P', 'X'), i.UL6 = REPLACE(i.UL6, 'P', 'X'), i.LL6 = REPLACE(i.LL6, 'P', 'X'),
-  i.LR6 = REPLACE(i.LR6, 'P', 'X')
-WHERE i.Status = 1;
 
 DROP TEMPORARY TABLE demo_finished;
 
