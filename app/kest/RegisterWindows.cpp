@@ -1,5 +1,6 @@
 #include "RegisterWindows.h"
 
+#include "accounts/CourseLedger.h"
 #include "accounts/ui/AccountsDetailsWindow.h"
 #include "accounts/ui/PrePaidWindow.h"
 #include "accounts/ui/PrivateDetailsWindow.h"
@@ -11,6 +12,7 @@
 #include "claims/ui/ClaimDetailsWindow.h"
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClinicalDataWindow.h"
+#include "claims/ui/CourseEstimatesWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
 #include "people/ui/ContactsWindow.h"
@@ -92,6 +94,13 @@ void registerWindows(practice::ModuleRegistry &modules)
     modules.add(QStringLiteral("FP17B_Details"), openCourseDialog<claims::ClaimDetailsWindow>);
     modules.add(QStringLiteral("frmPTClinicalData"), openCourseDialog<claims::ClinicalDataWindow>);
     modules.add(QStringLiteral("Manual_Fee_Entry"), openCourseDialog<claims::ManualFeeEntryWindow>);
+    modules.add(QStringLiteral("Course_Estimates"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        if (const int course = courseToShow(services, request)) {
+            accounts::CourseLedger ledger(services.db);
+            claims::CourseEstimatesWindow window(services, ledger, course, parent);
+            window.exec();
+        }
+    });
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();

@@ -123,6 +123,15 @@ Balance courseBalance(db::Database &db, int patient, int course)
                                  : db.query(sql.arg(QStringLiteral("`Ref` IS NULL")), {patient}).first());
 }
 
+Balance coursePoolBalance(db::Database &db, int patient, int course, const QString &costPool)
+{
+    return balanceFromRow(
+        db.query(QStringLiteral("SELECT %1 FROM `Transaction` WHERE `AccountHolder` = ? AND `Ref` = ? AND `CostPool` = ?")
+                     .arg(sums()),
+                 {patient, course, costPool})
+            .first());
+}
+
 int dentistOfCourse(db::Database &db, int course)
 {
     return int(db.scalarInteger(u"SELECT `DentistId` FROM `Transaction` WHERE `Ref` = ? AND `DentistId` IS NOT NULL "

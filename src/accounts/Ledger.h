@@ -70,6 +70,8 @@ std::vector<CourseBalance> courseBalances(db::Database &db, int patient);
 
 Balance accountBalance(db::Database &db, int patient);
 Balance courseBalance(db::Database &db, int patient, int course);
+// The course's postings of one cost pool.
+Balance coursePoolBalance(db::Database &db, int patient, int course, const QString &costPool);
 
 // The dentist of the course's postings (the first that names one); 0 for none.
 int dentistOfCourse(db::Database &db, int course);

@@ -199,6 +199,15 @@ std::vector<SundryLine> patientLines(db::Database &db, int patient)
     return linesWhere(db, QStringLiteral("patid"), patient);
 }
 
+Money courseSundryCharge(db::Database &db, int course)
+{
+    return db.query(u"SELECT SUM(IF(COALESCE(`ispackage`, 0) <> 0, COALESCE(`pkg_total`, 0), COALESCE(`total`, 0))) "
+                    u"AS charge FROM `tblsundryhdr` WHERE `treatmnt_idx` = ?",
+                    {course})
+        .first()
+        .money(u"charge");
+}
+
 Money postedCharge(db::Database &db, const SundrySale &sale)
 {
     return -db.query(u"SELECT SUM(COALESCE(`Cinout`, 0)) AS posted FROM `Transaction` WHERE `AccountHolder` = ? "

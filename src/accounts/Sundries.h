@@ -103,6 +103,9 @@ std::vector<SundryLine> saleLines(db::Database &db, int sale);
 std::vector<SundryLine> courseLines(db::Database &db, int course);
 std::vector<SundryLine> patientLines(db::Database &db, int patient);
 
+// What the sales made with the course charge (their lines, or their package prices).
+Money courseSundryCharge(db::Database &db, int course);
+
 // What the sale's postings charge now (positive).
 Money postedCharge(db::Database &db, const SundrySale &sale);
 

@@ -132,6 +132,40 @@ bool snapshotAndMarkSubmitted(db::Database &db, int formId)
     return made;
 }
 
+bool resubmitClaim(db::Database &db, int formId, qint64 claimNo)
+{
+    db::Transaction transaction(db);
+    const int count = resubmissionCount(db, claimNo);
+    db.exec(QStringLiteral("Delete from `Claim Header` where `Claim id` = ?"), {claimNo});
+    if (!snapshotClaim(db, formId))
+        return false;
+    // The row just made: the form's other claims (earlier courses) share its `id`.
+    db.exec(QStringLiteral("UPDATE `Claim Header` SET `Claim id` = ?, `ResubmissionCount` = ?, `Status` = ?, "
+                           "`Treatment Datails` = -1 WHERE `Myid` = ?"),
+            {claimNo, count + 1, int(Selected), qint64(db.lastInsertId())});
+    transaction.commit();
+    return true;
+}
+
+void markClaimTreatmentDetails(db::Database &db, qint64 claimNo)
+{
+    db.exec(QStringLiteral("UPDATE `Claim Header` SET `Claim Header`.`Treatment Datails` = -1 "
+                           "WHERE `Claim Header`.`Claim id` = ?"),
+            {claimNo});
+}
+
+void setQueryIndicator(db::Database &db, qint64 claimNo, int indicator)
+{
+    db.exec(QStringLiteral("UPDATE `Claim Header` SET sqind = ? Where `Claim id` = ?"), {indicator, claimNo});
+}
+
+int patientOfClaim(db::Database &db, qint64 claimNo)
+{
+    return int(db.scalarInteger(
+        QStringLiteral("SELECT PatientNu FROM `Claim Header` WHERE `Claim id` = ? ORDER BY `Myid` LIMIT 1"),
+        {claimNo}));
+}
+
 void deleteClaim(db::Database &db, qint64 claimNo)
 {
     db.exec(QStringLiteral("UPDATE `Claim Header` SET `Void` = 1 WHERE CAST(`Claim id` AS INT) = ?"), {claimNo});

@@ -51,6 +51,18 @@ void markFormSubmitted(db::Database &db, int formId);
 // The two above as one piece of work.
 bool snapshotAndMarkSubmitted(db::Database &db, int formId);
 
+// Sends the claim numbered `claimNo` again from the form (its `submission` 1):
+// its rows go and a new snapshot takes the number, the old
+// `ResubmissionCount` + 1, `Status` 1 (selected) and `Treatment Datails` True.
+// False, changing nothing, when the form is not being processed.
+bool resubmitClaim(db::Database &db, int formId, qint64 claimNo);
+// `Treatment Datails` True on the claim's rows.
+void markClaimTreatmentDetails(db::Database &db, qint64 claimNo);
+// The query indicator (an `sqind` item's number) of the claim.
+void setQueryIndicator(db::Database &db, qint64 claimNo, int indicator);
+// The patient whose claim the number is; 0 when there is no such claim.
+int patientOfClaim(db::Database &db, qint64 claimNo);
+
 // Marks the claim deleted (`void` 1).
 void deleteClaim(db::Database &db, qint64 claimNo);
 // Restores a deleted claim (`void` 1) by its typed number: `void` 0 and

@@ -1,4 +1,5 @@
 #include "ClaimsFixture.h"
+#include "accounts/CourseLedger.h"
 #include "chart/ui/MouthWindow.h"
 #include "claims/ClaimRecords.h"
 #include "claims/ClaimReview.h"
@@ -8,6 +9,7 @@
 #include "claims/ui/ClaimFormWindow.h"
 #include "claims/ui/ClaimReviewWindow.h"
 #include "claims/ui/ClinicalDataWindow.h"
+#include "claims/ui/CourseEstimatesWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
 #include "claims/ui/ObservationsWindow.h"
@@ -215,6 +217,8 @@ private slots:
         dialogs.push_back(std::make_unique<ClaimDetailsWindow>(f->services->services, course, form.get()));
         dialogs.push_back(std::make_unique<ClinicalDataWindow>(f->services->services, course, form.get()));
         dialogs.push_back(std::make_unique<ManualFeeEntryWindow>(f->services->services, course, form.get()));
+        accounts::CourseLedger ledger(f->db());
+        dialogs.push_back(std::make_unique<CourseEstimatesWindow>(f->services->services, ledger, course, form.get()));
         for (const auto &dialog : dialogs) {
             dialog->show();
             KEST_VERIFY_WINDOW(*dialog, screen.area());

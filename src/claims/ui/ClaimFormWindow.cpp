@@ -692,6 +692,14 @@ void ClaimFormWindow::openMedicalHistory()
 void ClaimFormWindow::openEstimate()
 {
     openCourseWindow(QStringLiteral("Course_Estimates"));
+    if (!m_form.changedColumns().isEmpty())
+        return;
+    // Processing on the course screen writes the form: show it as it is stored now.
+    practice::tryAction(m_services, QStringLiteral("claim form"), [&] {
+        if (std::optional<ClaimForm> stored = loadClaimFormById(m_services.db, m_form.id()))
+            m_form = std::move(*stored);
+    });
+    showForm();
 }
 
 void ClaimFormWindow::changeEvent(QEvent *event)
