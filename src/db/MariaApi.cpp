@@ -4,6 +4,9 @@
 #include "db/DbError.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <vector>
@@ -18,6 +21,7 @@ struct EmbeddedState {
     QString dataDir;
     bool started = false;
     bool ended = false;
+    QString failure; // why the one start this process may make failed
     int (*libraryEnd)() = nullptr;
     // The server keeps pointers into its arguments for the whole run.
     std::vector<std::string> argumentText;
@@ -28,6 +32,20 @@ EmbeddedState &embeddedState()
 {
     static EmbeddedState state;
     return state;
+}
+
+// The server's own account of a failed start: its last lines that say [ERROR].
+QString logErrors(const QString &logFile)
+{
+    QFile file(logFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList errors;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.contains("[ERROR]"))
+            errors << QString::fromUtf8(line.trimmed());
+    }
+    return errors.mid(std::max(qsizetype(0), errors.size() - 5)).join(QLatin1Char('\n'));
 }
 
 template <typename F>
@@ -115,6 +133,8 @@ const MariaApi &embeddedApi(const QString &dataDir, const QString &logFile)
     }
     if (state.ended)
         throw DbError(QStringLiteral("The embedded database cannot be started twice in one run."));
+    if (!state.failure.isEmpty())
+        throw DbError(state.failure);
 
     if (!QDir().mkpath(canonical + QStringLiteral("/tmp")))
         throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(canonical));
@@ -159,8 +179,14 @@ const MariaApi &embeddedApi(const QString &dataDir, const QString &logFile)
     state.argv.push_back(nullptr);
     static char group[] = "embedded";
     static char *groups[] = {group, nullptr};
-    if (serverInit(int(state.argumentText.size()), state.argv.data(), groups) != 0)
-        throw DbError(QStringLiteral("The embedded database could not start; see %1.").arg(logFile));
+    if (serverInit(int(state.argumentText.size()), state.argv.data(), groups) != 0) {
+        // The library cannot be started again in this process.
+        state.failure = QStringLiteral("The embedded database could not start; see %1.").arg(logFile);
+        const QString errors = logErrors(logFile);
+        if (!errors.isEmpty())
+            state.failure += QLatin1Char('\n') + errors;
+        throw DbError(state.failure);
+    }
 
     state.api = a;
     state.dataDir = canonical;

@@ -52,14 +52,20 @@ db::ConnectionOptions TestDatabase::baseOptions()
 
 TestDatabase::TestDatabase(Content content) : m_name(uniqueName())
 {
-    db::ConnectionOptions options = baseOptions();
-    options.database = m_name;
-    options.createDatabase = true;
-    m_db = db::Database::open(options);
-    if (content != Content::Empty)
-        shell::installPracticeDatabase(*m_db);
-    if (content == Content::Demo)
-        shell::loadDemoPractice(*m_db);
+    try {
+        db::ConnectionOptions options = baseOptions();
+        options.database = m_name;
+        options.createDatabase = true;
+        m_db = db::Database::open(options);
+        if (content != Content::Empty)
+            shell::installPracticeDatabase(*m_db);
+        if (content == Content::Demo)
+            shell::loadDemoPractice(*m_db);
+    } catch (const std::exception &error) {
+        // QtTest reports only "unhandled exception" from a fixture; say what it was.
+        qCritical("The test database could not be made: %s", error.what());
+        throw;
+    }
 }
 
 TestDatabase::~TestDatabase()
