@@ -17,6 +17,8 @@
 #include "claims/ui/ManualFeeEntryWindow.h"
 #include "medical/ui/DoctorInfoWindow.h"
 #include "medical/ui/MedicalHistoryWindow.h"
+#include "notes/ui/ClinicalNotesWindow.h"
+#include "notes/ui/NoteTemplatesWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
@@ -125,6 +127,22 @@ void registerWindows(practice::ModuleRegistry &modules)
                     medical::DoctorInfoWindow window(services, patientOf(services, request), parent);
                     window.exec();
                 });
+    modules.add(QStringLiteral("frmClinicalTreatmentNotesNHS"),
+                [](Services &services, QWidget *parent, const ModuleRequest &request) {
+                    const int patient = patientOf(services, request);
+                    services.session.currentPatient = patient;
+                    if (auto *shown = platform::openWindowOf<notes::ClinicalNotesWindow>(
+                            [patient](const notes::ClinicalNotesWindow &w) { return w.patient() == patient; })) {
+                        platform::bringForward(shown);
+                        return;
+                    }
+                    const int course = claims::courseToOpen(services.db, services.session.currentCourse, patient);
+                    showWindow(new notes::ClinicalNotesWindow(services, patient, course, parent));
+                });
+    modules.add(QStringLiteral("frmClinicalNotesCustom"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        notes::NoteTemplatesWindow window(services, parent);
+        window.exec();
+    });
     modules.add(QStringLiteral("frmPrePaid"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
         showWindow(new accounts::PrePaidWindow(services, patientOf(services, request), parent));
     });

@@ -870,6 +870,8 @@ void MouthWindow::showToothMenu(Quadrant quadrant, int position, const QPoint &a
     menu.addAction(QStringLiteral("Full Perio"), this, [this] { openFullPerio(m_services, m_state.course.patient); });
     menu.addAction(QStringLiteral("Duplicate Perio"), this, [this] { duplicatePerio(); });
     menu.addAction(QStringLiteral("Medical History"), this, [this] { openWindow(QStringLiteral("frmMedicalHistory")); });
+    menu.addAction(QStringLiteral("Clinical Notes"), this,
+                   [this] { openWindow(QStringLiteral("frmClinicalTreatmentNotesNHS")); });
     menu.addAction(QStringLiteral("Patient Record Card"), this, [this] {
         practice::startSiblingProgram(m_services, QStringLiteral("Patient Record Card"), QStringLiteral("PatientRecCard"),
                                       {}, QString::number(m_state.course.patient));
