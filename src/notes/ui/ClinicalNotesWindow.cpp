@@ -19,7 +19,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +31,17 @@
 #include <QTableWidget>
 
 namespace kest::notes {
+
+namespace {
+
+QLabel *labelFor(const QString &caption, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
 
 ClinicalNotesWindow::ClinicalNotesWindow(practice::Services &services, int patient, int course, QWidget *parent)
     : QWidget(parent, Qt::Window), m_services(services), m_patient(patient), m_course(course),
@@ -124,11 +134,12 @@ QWidget *ClinicalNotesWindow::buildLists()
             [this](QListWidgetItem *item) { insertTemplate(item->data(Qt::UserRole).toInt()); });
     connect(m_templates, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { insertTemplate(item->data(Qt::UserRole).toInt()); });
-    auto *layout = new QFormLayout(box);
+    auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    layout->addRow(QStringLiteral("&Practitioner"), m_practitioner);
-    layout->addRow(QStringLiteral("&Templates"), m_templates);
+    layout->addWidget(labelFor(QStringLiteral("&Practitioner"), m_practitioner, box));
+    layout->addWidget(m_practitioner);
+    layout->addWidget(labelFor(QStringLiteral("&Templates"), m_templates, box));
+    layout->addWidget(m_templates, 1);
     box->setMaximumWidth(260);
     return box;
 }
@@ -142,13 +153,11 @@ QWidget *ClinicalNotesWindow::buildTexts()
     m_allNotes->setReadOnly(true);
     m_right->addWidget(m_notesText);
     m_right->addWidget(m_allNotes);
-    auto *left = new QFormLayout;
-    left->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    left->addRow(QStringLiteral("C&urrent session"), m_session);
+    auto *left = new QVBoxLayout;
+    left->addWidget(labelFor(QStringLiteral("C&urrent session"), m_session, box));
+    left->addWidget(m_session, 1);
     auto *right = new QVBoxLayout;
-    auto *rightLabel = new QLabel(QStringLiteral("&Notes"), box);
-    rightLabel->setBuddy(m_notesText);
-    right->addWidget(rightLabel);
+    right->addWidget(labelFor(QStringLiteral("&Notes"), m_notesText, box));
     right->addWidget(m_right, 1);
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
