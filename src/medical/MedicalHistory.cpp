@@ -189,9 +189,9 @@ std::optional<int> addRecordQuestion(practice::Services &services, int recordId)
                                                                    QStringLiteral("New Medical Description"));
     if (!typed || typed->trimmed().isEmpty())
         return std::nullopt;
-    if (typed->trimmed().size() > ExtraQuestionLength) {
+    if (typed->trimmed().size() > QuestionWordingLength) {
         services.prompter.inform(QStringLiteral("Medical Description: please keep it to %1 characters.")
-                                     .arg(ExtraQuestionLength),
+                                     .arg(QuestionWordingLength),
                                  QStringLiteral("New Medical Description"));
         return std::nullopt;
     }

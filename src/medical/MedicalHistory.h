@@ -17,7 +17,7 @@ namespace kest::medical {
 
 inline constexpr int QuestionCount = 25;
 // The widest question wording the tables hold.
-inline constexpr int ExtraQuestionLength = 250;
+inline constexpr int QuestionWordingLength = 250;
 
 // The answer columns, in questionnaire order; each has an `r` (details) and a
 // `z` (custom text) companion.

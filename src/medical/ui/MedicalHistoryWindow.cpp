@@ -85,7 +85,6 @@ MedicalHistoryWindow::MedicalHistoryWindow(practice::Services &services, int pat
             return document;
         },
         this);
-    m_void->setAutoDefault(false);
     for (QPushButton *button : {previous, next, addNewButton, m_noToAll, m_void, doctor, close})
         button->setAutoDefault(false);
     connect(previous, &QPushButton::clicked, this, &MedicalHistoryWindow::showPrevious);
@@ -430,10 +429,10 @@ void MedicalHistoryWindow::changeWording(int question)
                                     QStringLiteral("Change wording"), m_wording.value(question));
     if (!typed || typed->trimmed().isEmpty())
         return;
-    if (typed->trimmed().size() > ExtraQuestionLength) {
+    if (typed->trimmed().size() > QuestionWordingLength) {
         m_services.prompter.inform(QStringLiteral("Question %1: please keep the wording to %2 characters.")
                                        .arg(question + 1)
-                                       .arg(ExtraQuestionLength),
+                                       .arg(QuestionWordingLength),
                                    QStringLiteral("Change wording"));
         return;
     }
