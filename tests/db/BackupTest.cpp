@@ -146,8 +146,9 @@ private slots:
         const qsizetype row = rowLost.indexOf("('1','NULL',");
         rowLost.remove(row, rowLost.indexOf('\n', row) + 1 - row);
         QTest::newRow("a row lost") << rowLost;
-        QTest::newRow("a statement broken") << QByteArray(m_backup).replace("CREATE TABLE `odd values`", "CREATE TABLE `odd values` (")
-                                                   .replace("CREATE TABLE `Odd Values`", "CREATE TABLE `Odd Values` (");
+        QByteArray broken = m_backup;
+        broken.insert(broken.indexOf("-- table ", broken.size() / 2), "SELECT FROM WHERE;\n");
+        QTest::newRow("a statement broken") << broken;
         QTest::newRow("not a backup") << QByteArray("SELECT 1;\n");
     }
     void aDamagedFileChangesNothing()
