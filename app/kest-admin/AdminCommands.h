@@ -24,5 +24,6 @@ int demoCommand(const QStringList &args, Io io);
 int feesImportCommand(const QStringList &args, Io io);
 int backupCommand(const QStringList &args, Io io);
 int restoreCommand(const QStringList &args, Io io);
+int migrateCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

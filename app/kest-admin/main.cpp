@@ -30,6 +30,9 @@ Commands:
                             install a fee year from a fee file (docs/fee-file-format.md)
   backup FILE [--quiet]     write the whole practice database to FILE, read at one moment
   restore FILE [--yes]      replace the practice database with a backup (asks first)
+  migrate --to-server HOST[:PORT] --database NAME --user USER
+                            move the embedded practice database onto a server and link
+                            this workstation to it (password on standard input)
 
 Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/kest.
 )";
@@ -50,7 +53,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("setting"), settingCommand},
         {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
         {QStringLiteral("practice-password"), practicePasswordCommand},
-        {QStringLiteral("backup"), backupCommand}, {QStringLiteral("restore"), restoreCommand}};
+        {QStringLiteral("backup"), backupCommand}, {QStringLiteral("restore"), restoreCommand},
+        {QStringLiteral("migrate"), migrateCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;
