@@ -19,9 +19,19 @@ QByteArray fileBytes(const QString &text) { return text.toLatin1(); }
 
 } // namespace
 
+QString settingFolder(const practice::WorkstationSettings &workstation, const QString &item)
+{
+    const QString named = workstation.getLocalText(item).trimmed();
+    if (named.isEmpty() || QDir::isAbsolutePath(named))
+        return named;
+    const QString folder = QFileInfo(workstation.path()).absoluteDir().filePath(named);
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString transmissionFolder(const practice::WorkstationSettings &workstation)
 {
-    const QString folder = workstation.getLocalText(FolderSetting).trimmed();
+    const QString folder = settingFolder(workstation, FolderSetting);
     if (folder.isEmpty() || !QDir(folder).exists())
         throw BuildFailure(QStringLiteral("The transmission folder \"%1\" does not exist. Set it with kest-admin "
                                           "setting %2 FOLDER.").arg(folder, FolderSetting));

@@ -36,6 +36,10 @@ struct Interchange {
     std::vector<InterchangeMessageRecord> messages;
 };
 
+// A folder named by a workstation setting. A relative name lies inside the
+// workstation's data folder (the demo practice's "transmission/") and is made
+// when missing; an empty name gives "".
+QString settingFolder(const practice::WorkstationSettings &workstation, const QString &item);
 // The workstation's `FilePathTxTransmission`; a failure when it names no folder that exists.
 QString transmissionFolder(const practice::WorkstationSettings &workstation);
 
