@@ -192,7 +192,7 @@ void addItems(const practice::Services &services, std::vector<InterchangeClaim> 
     QHash<QString, FeeRow> fees;
     for (size_t i = 0; i < claims.size(); ++i) {
         InterchangeClaim &claim = claims[i];
-        const int year = chart::feeYearFor(claim.regDate, feeMonth);
+        const int year = claim.regDate.isValid() ? chart::feeYearFor(claim.regDate, feeMonth) : loadedYear;
         if (year != loadedYear) {
             chart::loadFeeScale(services, year, courses[i]);
             fees = feeRowsByCode(db);
