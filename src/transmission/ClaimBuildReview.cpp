@@ -87,7 +87,7 @@ practice::PrintDocument builtFileDocument(const practice::Services &services, qi
                      {QStringLiteral("Name"), practice::Align::Left, 5},
                      {QStringLiteral("Status"), practice::Align::Left, 3},
                      {QStringLiteral("Scale Fee"), practice::Align::Right, 2},
-                     {QStringLiteral("Patient Charge"), practice::Align::Right, 2}};
+                     {QStringLiteral("Patient Charge"), practice::Align::Right, 3}};
     Money fees;
     Money charges;
     const std::vector<BuiltClaim> claims = claimsOfFile(services.db, fileNo);

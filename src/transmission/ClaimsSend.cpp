@@ -260,17 +260,17 @@ practice::PrintDocument buildListDocument(const practice::Services &services, in
     practice::PrintTable table;
     table.columns = {{QStringLiteral("Claim No"), practice::Align::Left, 2},
                      {QStringLiteral("Name"), practice::Align::Left, 5},
+                     {QStringLiteral("Dentist"), practice::Align::Left, 3},
                      {QStringLiteral("Scale Fee"), practice::Align::Right, 2},
-                     {QStringLiteral("Patient Charge"), practice::Align::Right, 2},
-                     {QStringLiteral("Dentist"), practice::Align::Left, 3}};
+                     {QStringLiteral("Patient Charge"), practice::Align::Right, 3}};
     Money charges;
     for (const SendLine &line : lines) {
-        table.rows.push_back({line.claimText, line.names, line.scaleFee.toDisplay(), line.patientCharges.toDisplay(),
-                              line.dentistSurname});
+        table.rows.push_back({line.claimText, line.names, line.dentistSurname, line.scaleFee.toDisplay(),
+                              line.patientCharges.toDisplay()});
         charges += line.patientCharges;
     }
-    table.totals.push_back({QStringLiteral("Total"), QStringLiteral("%1 claims").arg(lines.size()),
-                            scaleFeeTotal(lines).toDisplay(), charges.toDisplay(), QString()});
+    table.totals.push_back({QStringLiteral("Total"), QStringLiteral("%1 claims").arg(lines.size()), QString(),
+                            scaleFeeTotal(lines).toDisplay(), charges.toDisplay()});
     document.addTable(std::move(table));
     return document;
 }
