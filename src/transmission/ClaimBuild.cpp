@@ -129,7 +129,7 @@ void writeBackCodes(db::Database &db, const std::vector<InterchangeClaim> &claim
     db.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + db::quoteIdentifier(CodesTable));
     db.exec(QStringLiteral("CREATE TEMPORARY TABLE ") + db::quoteIdentifier(CodesTable)
             + QStringLiteral(" (`Myid` INT NOT NULL PRIMARY KEY, `TypeStr` VARCHAR(20), `TntArrangement` VARCHAR(20), "
-                             "`RemissionCode` INT, `Declaration` INT)"));
+                             "`RemissionCode` INT, `Declaration` INT) ENGINE=Aria"));
     for (size_t first = 0; first < claims.size(); first += WriteBackRows) {
         const size_t last = std::min(claims.size(), first + WriteBackRows);
         QStringList rows;
@@ -183,9 +183,12 @@ void addItems(const practice::Services &services, std::vector<InterchangeClaim> 
                        "AND (LENGTH(CONCAT_WS('', %1)) > 1 OR t.TeethNotationCount > 0 OR t.qty > '0' "
                        "OR t.`Dentist Fee` > 0 OR t.`Patient Charges` > 0) ORDER BY t.id")
             .arg(quotedList(ToothColumns, QStringLiteral("t.")), db::quoteIdentifier(BuildListTable)));
-    QHash<qint64, std::vector<db::Row>> itemsOfClaim;
-    for (const db::Row row : items)
-        itemsOfClaim[row.integer(u"claimNo")].push_back(row);
+    QHash<qint64, std::vector<int>> itemsOfClaim; // rows of the result by claim
+    for (int i = 0; i < items.rowCount(); ++i)
+        itemsOfClaim[items.row(i).integer(u"claimNo")].push_back(i);
+    std::vector<int> toothIndexes;
+    for (const QString &tooth : ToothColumns)
+        toothIndexes.push_back(items.columnIndex(tooth));
 
     const int feeMonth = int(practice::getGlobalNumber(db, QStringLiteral("FeeMonth")));
     int loadedYear = 0;
@@ -198,13 +201,18 @@ void addItems(const practice::Services &services, std::vector<InterchangeClaim> 
             fees = feeRowsByCode(db);
             loadedYear = year;
         }
-        for (const db::Row &row : itemsOfClaim.value(claim.claimNo)) {
+        const auto found = itemsOfClaim.constFind(claim.claimNo);
+        if (found == itemsOfClaim.constEnd())
+            continue;
+        for (int index : *found) {
+            const db::Row row = items.row(index);
             InterchangeItem item;
             item.treatmentCode = row.text(u"TreatmentCode");
             item.created = !row.isNull(u"DateCreated");
             item.quantity = row.integer(u"qty");
-            for (const QString &tooth : ToothColumns)
-                item.teeth << row.text(tooth);
+            for (int column : toothIndexes)
+                if (items.raw(index, column).size() > 1)
+                    item.teeth << row.text(column);
             item.addTst = row.text(u"AddTst");
             const FeeRow fee = fees.value(item.treatmentCode);
             item.scaleCode = fee.scaleCode;
@@ -248,17 +256,13 @@ void recordBuild(const practice::Services &services, int dentist, qint64 fileNo)
 }
 
 // The claims of the file become sent, here and on the send screen's copy.
-void markSent(db::Database &db, int dentist)
+void markSent(db::Database &db)
 {
-    db.exec(QStringLiteral("INSERT INTO `ClaimsBuilt` (`ClaimNo`, `DentistNo`) SELECT CAST(MyClaimNo AS INT), "
-                           "DentistNo FROM %1").arg(db::quoteIdentifier(BuildListTable)));
     for (const char *table : {"Claim Header", "claimheadertemp"})
-        db.exec(QStringLiteral("UPDATE %1 c INNER JOIN `ClaimsBuilt` b ON b.`ClaimNo` = c.`Claim id` "
-                               "AND b.`DentistNo` = c.`Dentist Name` SET c.`Status` = ? "
-                               "WHERE b.`DentistNo` = ? AND b.`Error` IS NULL AND c.`Status` = ? AND c.`void` = 0")
-                    .arg(db::quoteIdentifier(QLatin1String(table))),
-                {int(claims::Transmitted), dentist, int(claims::Selected)});
-    db.exec(u"DELETE FROM `ClaimsBuilt` WHERE `DentistNo` = ?", {dentist});
+        db.exec(QStringLiteral("UPDATE %1 c INNER JOIN %2 b ON b.`Myid` = c.`Myid` SET c.`Status` = ? "
+                               "WHERE c.`Status` = ? AND c.`void` = 0")
+                    .arg(db::quoteIdentifier(QLatin1String(table)), db::quoteIdentifier(BuildListTable)),
+                {int(claims::Transmitted), int(claims::Selected)});
 }
 
 InterchangeHeaderValues headerValues(const practice::Services &services)
@@ -300,8 +304,10 @@ int prepareBuildList(db::Database &db, int dentist, BuildKind kind)
 {
     const QString table = db::quoteIdentifier(BuildListTable);
     db.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table);
-    db.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (PRIMARY KEY (`Myid`)) SELECT %2 FROM `Claim Header` c "
-                           "INNER JOIN `Employee Data` d ON c.`Dentist Name` = d.`Payroll ID` "
+    // Aria: the list is written whole, read and dropped, and needs no
+    // transactions of its own; it fills several times faster than InnoDB.
+    db.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (PRIMARY KEY (`Myid`)) ENGINE=Aria SELECT %2 "
+                           "FROM `Claim Header` c INNER JOIN `Employee Data` d ON c.`Dentist Name` = d.`Payroll ID` "
                            "WHERE c.`Dentist Name` = ? AND c.`Status` = ? AND c.`void` = 0 ORDER BY c.`Claim id`")
                 .arg(table, BuildListColumns),
             {dentist, selectedStatus(kind)});
@@ -372,7 +378,7 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
         const Interchange interchange = composeInterchange(services, *reference, claims, identity);
         PendingInterchangeFile file(transmissionFolder(services.workstation), interchangeFileName(*reference));
         file.write(interchange);
-        markSent(db, dentist);
+        markSent(db);
         file.publish();
         try {
             transaction.commit();

@@ -36,7 +36,7 @@ struct InterchangeItem {
     QString treatmentCode;
     bool created = false;       // has a `DateCreated`
     qint64 quantity = 0;
-    QStringList teeth;          // the 36 tooth columns, UR1..UR9, UL1..UL9, LR1..LR9, LL1..LL9
+    QStringList teeth;          // the tooth columns that hold a tooth, in the order UR1..UR9, UL1..UL9, LR1..LR9, LL1..LL9
     QString addTst;
     // From the working fee scale (empty when the code has no row).
     QString scaleCode;

@@ -82,7 +82,6 @@ private slots:
         QCOMPARE(built.first().integer(u"FileNo"), qint64(57));
         QCOMPARE(built.first().integer(u"SerialNo"), qint64(1));
         QCOMPARE(built.first().date(u"BuildDate"), QDate(2024, 1, 5));
-        QCOMPARE(f->db().scalarInteger(u"SELECT COUNT(*) FROM `ClaimsBuilt`"), qint64(0));
         // The build list keeps its coded columns and its money in pence.
         const db::ResultSet list = f->db().query(u"SELECT * FROM `TClaimsItemBuild List`");
         QCOMPARE(list.first().text(u"TypeStr"), QStringLiteral("1:::::"));
@@ -133,14 +132,15 @@ private slots:
         verifyNothingBuilt(7);
     }
 
-    // The file is complete before the claims are marked; marking fails here.
+    // The file is complete before the claims are marked; marking fails half-way
+    // (`Claim Header` is marked, the send screen's copy cannot be).
     void aFailureAfterWritingLeavesNoFileAndNoTrace()
     {
         f->addClaim(7);
-        f->db().exec(u"ALTER TABLE `ClaimsBuilt` DROP COLUMN `Error`");
+        f->db().exec(u"ALTER TABLE `claimheadertemp` DROP COLUMN `void`");
         QVERIFY(!buildClaimsSend(f->services->services, BuildFixture::Dentist).built);
         QCOMPARE(prompter().texts().size(), 2);
-        QVERIFY(prompter().texts().front().contains(QStringLiteral("Error")));
+        QVERIFY(prompter().texts().front().contains(QStringLiteral("void")));
         QCOMPARE(prompter().texts().back(), QStringLiteral("Encoding errors encountered. No claims encoded."));
         verifyNothingBuilt(7);
     }
