@@ -14,6 +14,14 @@
 #include "shell/PracticeTables.h"
 #include "shell/SchemaMigrations.h"
 #include "practice/WorkstationSettings.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/HttpClient.h"
+#include "platform/Prompter.h"
+#include "platform/SystemInfo.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "transmission/ClaimBuild.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -171,6 +179,35 @@ int restoreInto(db::Database &db, const QString &path, bool ask, bool quiet, con
         io.out << "the backup is from an older program: run kest-admin init to bring the database up to date\n";
     return 0;
 }
+
+// Messages go to standard output; a question gets the answer Esc gives, as
+// nobody is there to answer it.
+class ConsolePrompter final : public platform::Prompter {
+public:
+    explicit ConsolePrompter(QTextStream &out) : m_out(out) {}
+    void inform(const QString &text, const QString &, platform::PromptIcon) override { say(text); }
+    bool askYesNo(const QString &text, const QString &, platform::PromptIcon) override { return say(text), false; }
+    bool askBeforeRemoving(const QString &text, const QString &) override { return say(text), false; }
+    platform::Answer askYesNoCancel(const QString &text, const QString &, platform::PromptIcon) override
+    {
+        say(text);
+        return platform::Answer::Cancel;
+    }
+    std::optional<QString> askText(const QString &prompt, const QString &, const QString &) override
+    {
+        say(prompt);
+        return std::nullopt;
+    }
+    std::optional<QString> askPassword(const QString &prompt, const QString &) override
+    {
+        say(prompt);
+        return std::nullopt;
+    }
+
+private:
+    void say(const QString &text) { m_out << text << "\n"; }
+    QTextStream &m_out;
+};
 
 } // namespace
 
@@ -582,6 +619,48 @@ int restoreCommand(const QStringList &args, Io io)
         return fail(io, QStringLiteral("restore"), e.message());
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("restore"), QString::fromUtf8(e.what()));
+    }
+}
+
+int claimsBuildCommand(const QStringList &args, Io io)
+{
+    const QString command = QStringLiteral("claims build");
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("dentist"), QStringLiteral("The dentist whose selected claims are built."),
+                      QStringLiteral("PAYROLL_ID")});
+    parser.addOption({QStringLiteral("assessments"), QStringLiteral("Build the selected assessment claims instead.")});
+    int code = 0;
+    if (!parse(parser, command,
+               QStringLiteral("Builds the interchange file of a dentist's selected claims into the transmission folder "
+                              "(the workstation setting FilePathTxTransmission) and marks them sent, as the Claims "
+                              "Send window's Build does. Exits non-zero when nothing was built."),
+               args, io, code))
+        return code;
+    bool dentistOk = false;
+    const int dentist = parser.value(QStringLiteral("dentist")).toInt(&dentistOk);
+    if (!dentistOk)
+        return fail(io, command, QStringLiteral("--dentist PAYROLL_ID is required"));
+    if (parser.isSet(QStringLiteral("assessments")))
+        return fail(io, command, QStringLiteral("assessment claims leave as XML documents, which this version does "
+                                                "not write yet"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        ConsolePrompter prompter(io.out);
+        platform::SystemClock clock;
+        platform::QtDesktop desktop;
+        platform::QtHttpClient http;
+        platform::HostSystemInfo system;
+        db::DiagnosticLog log(practice::diagnosticLogPath(ws.folder));
+        practice::Session session;
+        const practice::Services services{*db, ws.settings, prompter, clock, desktop, http, system, log, session};
+        const transmission::BuildResult result = transmission::buildClaimsSend(services, dentist);
+        if (!result.built)
+            return 1;
+        io.out << result.claims << " claims written to " << result.fileName << "\n";
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, command, QString::fromUtf8(e.what()));
     }
 }
 

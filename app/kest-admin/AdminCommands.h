@@ -25,5 +25,6 @@ int feesImportCommand(const QStringList &args, Io io);
 int backupCommand(const QStringList &args, Io io);
 int restoreCommand(const QStringList &args, Io io);
 int migrateCommand(const QStringList &args, Io io);
+int claimsBuildCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

@@ -1,6 +1,7 @@
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -107,6 +108,8 @@ private slots:
                                             << "kest-admin fees import: give one fee file";
         QTest::newRow("fee file missing") << QStringList{"fees", "import", "/nonexistent/fees.txt", "--year", "2024"}
                                           << QByteArray() << 1 << "/nonexistent/fees.txt: cannot read the file";
+        QTest::newRow("build needs a dentist") << QStringList{"claims", "build"} << QByteArray() << 1
+                                               << "kest-admin claims build: --dentist PAYROLL_ID is required";
     }
     void badArgumentsFailWithAMessage()
     {
@@ -233,6 +236,38 @@ private slots:
         admin({QStringLiteral("sql"), QStringLiteral("DROP DATABASE ") + database}, {}, folder.path());
     }
 
+    // A scheduled job: the build says what the window says and fails with a non-zero exit.
+    void claimsBuildWritesTheDentistsFile()
+    {
+        const Run added = admin({QStringLiteral("sql"),
+                                 QStringLiteral("INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `New Pin`) VALUES "
+                                                "(2, 'Dentist', '42'); INSERT INTO `Claim Header` (`Claim id`, "
+                                                "`Status`, `Dentist Name`, `version no`, FormUsed, PSurname) VALUES "
+                                                "(7, 1, 2, '1', 'FP17B', 'Smith')")});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const QString folder = m_files.filePath(QStringLiteral("transmission"));
+        QCOMPARE(admin({QStringLiteral("setting"), QStringLiteral("FilePathTxTransmission"), folder}).exitCode, 0);
+        QCOMPARE(admin({QStringLiteral("setting"), QStringLiteral("Practice SiteNo"), QStringLiteral("12345")}).exitCode, 0);
+        const QStringList build{QStringLiteral("claims"), QStringLiteral("build"), QStringLiteral("--dentist"),
+                                QStringLiteral("2")};
+
+        const Run noFolder = admin(build);
+        QCOMPARE(noFolder.exitCode, 1);
+        QVERIFY2(noFolder.out.contains(QLatin1String("Encoding errors encountered. No claims encoded.")),
+                 qPrintable(noFolder.out));
+
+        QVERIFY(QDir().mkpath(folder));
+        const Run built = admin(build);
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err + built.out));
+        QVERIFY2(built.out.endsWith(QStringLiteral("Encoding Complete\n1 claims written to %1/A0DPB001.snd\n").arg(folder)),
+                 qPrintable(built.out));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/A0DPB001.snd")));
+
+        const Run again = admin(build);
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.out, QStringLiteral("No patient record found to build\n"));
+    }
+
     void helpOnEveryCommand_data()
     {
         QTest::addColumn<QStringList>("command");
@@ -240,6 +275,7 @@ private slots:
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};
+        QTest::newRow("claims build") << QStringList{"claims", "build"};
     }
     void helpOnEveryCommand()
     {
