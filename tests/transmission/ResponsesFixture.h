@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Money.h"
+#include "db/Database.h"
+#include "support/PracticeFixture.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace kest::test {
+
+// A practice with claims of its dentist, and response files written the way
+// the payment authority writes them.
+struct ResponsesFixture : PracticeFixture {
+    static constexpr const char *DentistContract = "AB123456";
+
+    ResponsesFixture()
+    {
+        db().exec(u"UPDATE `Employee Data` SET `Contract` = ? WHERE `Payroll ID` = ?", {DentistContract, Dentist});
+    }
+
+    struct Claim {
+        int number = 0;
+        int status = 2;
+        Money fee = Money::fromPence(4500);
+        Money charge = Money::fromPence(2570);
+        QDate accepted = QDate(2026, 10, 1);
+        QString surname = QStringLiteral("Jones");
+        int isVoid = 0;
+        int dentist = Dentist;
+        int patient = 1000;
+        int course = 0;
+    };
+
+    void addClaim(const Claim &c)
+    {
+        db().exec(u"INSERT INTO `Claim Header` (`id`, `Claim id`, `Treatment HeaderIndex`, `Status`, `void`, "
+                  u"`Dentist Fees`, `Patient Charges`, `Acceptance Date`, `PTitle`, `PSurname`, `PFirst Forename`, "
+                  u"`Dentist Name`, `PatientNu`, `PatientIndex`, `FormType`, `Type`, `RPA`, `Treatment Datails`) "
+                  u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Mrs', ?, 'Sian', ?, ?, ?, 'FP17', 'NHS', 0, -1)",
+                  {c.number + 500, c.number, c.course ? c.course : c.number + 700, c.status, c.isVoid, c.fee, c.charge,
+                   c.accepted, c.surname, c.dentist, c.patient, c.patient});
+    }
+
+    int statusOf(int claim) { return int(db().scalarInteger(u"SELECT `Status` FROM `Claim Header` WHERE `Claim id` = ?", {claim})); }
+    Money chargeReceivedOf(int claim)
+    {
+        return db().query(u"SELECT `Patient Charge Rcv` FROM `Claim Header` WHERE `Claim id` = ?", {claim}).first().money(u"Patient Charge Rcv");
+    }
+    qint64 count(QStringView table) { return db().scalarInteger(QStringLiteral("SELECT COUNT(*) FROM ") + table.toString()); }
+
+    // An interchange of the authority dated 1 December 2026, reference 000321.
+    static QByteArray interchange(const QStringList &segments, const QString &date = QStringLiteral("261201"))
+    {
+        return (QStringLiteral("UNB+UNOA:1+NHSBSA+12345+") + date + QStringLiteral(":0930+000321'")
+                + segments.join(QString()) + QStringLiteral("UNZ+1+000321'"))
+            .toLatin1();
+    }
+    // One schedule line: claim, fee and charge in pence, the line's text.
+    static QString isp(const QString &claim, int fee, int charge, const QString &text = QStringLiteral("FP17 PAID"))
+    {
+        return QStringLiteral("ISP+%1+%2+%3+R1+R2+%4'").arg(claim).arg(fee).arg(charge).arg(text);
+    }
+};
+
+} // namespace kest::test
