@@ -11,6 +11,7 @@
 #include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
 #include "practice/WorkstationSettings.h"
+#include "transmission/Receive.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -385,6 +386,32 @@ int feesImportCommand(const QStringList &args, Io io)
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("fees import"), QString::fromUtf8(e.what()));
+    }
+}
+
+int claimsReceiveCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    int code = 0;
+    if (!parse(parser, QStringLiteral("claims receive"),
+               QStringLiteral("Reads the response and schedule files the transmission program has left (the "
+                              "workstation settings FilePathRxTransmission and FileArchiveRx), as the Receive "
+                              "button of the claims window does. A file that cannot be read is left where it is."),
+               args, io, code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(io, QStringLiteral("claims receive"), QStringLiteral("takes no arguments"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        const auto result = transmission::receiveFiles(*db, transmission::receiveFolders(ws.settings),
+                                                       QDateTime::currentDateTime());
+        for (const QString &problem : result.problems)
+            io.err << problem << "\n";
+        io.out << transmission::receivedMessage(result.received) << "\n";
+        return result.problems.isEmpty() ? 0 : 1;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("claims receive"), QString::fromUtf8(e.what()));
     }
 }
 

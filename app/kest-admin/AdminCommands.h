@@ -22,5 +22,6 @@ int practicePasswordCommand(const QStringList &args, Io io);
 int sqlCommand(const QStringList &args, Io io);
 int demoCommand(const QStringList &args, Io io);
 int feesImportCommand(const QStringList &args, Io io);
+int claimsReceiveCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

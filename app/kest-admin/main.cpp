@@ -28,6 +28,7 @@ Commands:
   demo --patients N         add N generated patients to the practice
   fees import FILE --year YYYY [--wales]
                             install a fee year from a fee file (docs/fee-file-format.md)
+  claims receive            read the response and schedule files of the payment authority
 
 Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/kest.
 )";
@@ -47,13 +48,15 @@ int main(int argc, char *argv[])
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
         {QStringLiteral("setting"), settingCommand},
         {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
+        {QStringLiteral("claims receive"), claimsReceiveCommand},
         {QStringLiteral("practice-password"), practicePasswordCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;
     }
     QString name = args.takeFirst();
-    if ((name == QLatin1String("user") || name == QLatin1String("fees")) && !args.isEmpty())
+    if ((name == QLatin1String("user") || name == QLatin1String("fees") || name == QLatin1String("claims"))
+        && !args.isEmpty())
         name += QLatin1Char(' ') + args.takeFirst();
     const auto command = commands.find(name);
     int result = 2;
