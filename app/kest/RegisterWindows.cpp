@@ -21,6 +21,11 @@
 #include "practice/Session.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "practice/ui/ModuleRegistry.h"
+#include "practice/ui/DatabaseErrors.h"
+#include "transmission/Receive.h"
+#include "transmission/ui/ClaimsMessagesWindow.h"
+#include "transmission/ui/ClaimsReconcileWindow.h"
+#include "transmission/ui/ClaimsSentWindow.h"
 
 using namespace kest;
 using practice::ModuleRequest;
@@ -59,6 +64,14 @@ void openCourseDialog(Services &services, QWidget *parent, const ModuleRequest &
         Window window(services, course, parent);
         window.exec();
     }
+}
+
+// A window of the claims window's dentist that the user finishes before going on.
+template <typename Window>
+void openDentistDialog(Services &services, QWidget *parent, const ModuleRequest &request)
+{
+    Window window(services, request.dentist, parent);
+    window.exec();
 }
 
 } // namespace
@@ -117,5 +130,12 @@ void registerWindows(practice::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("Private"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
         showWindow(new accounts::PrivateDetailsWindow(services, modules, patientOf(services, request), parent));
+    });
+    // Receiving responses
+    modules.add(QStringLiteral("Claims_Sent"), openDentistDialog<transmission::ClaimsSentWindow>);
+    modules.add(QStringLiteral("Claims_Reconcile"), openDentistDialog<transmission::ClaimsReconcileWindow>);
+    modules.add(QStringLiteral("Claims_Messages"), openDentistDialog<transmission::ClaimsMessagesWindow>);
+    modules.add(QStringLiteral("ClaimsReceive"), [](Services &services, QWidget *, const ModuleRequest &) {
+        practice::tryAction(services, QStringLiteral("receive"), [&] { transmission::receive(services); });
     });
 }
