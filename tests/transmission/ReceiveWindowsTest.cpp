@@ -1,0 +1,190 @@
+#include "transmission/ResponseFile.h"
+#include "transmission/ui/ClaimsMessagesWindow.h"
+#include "transmission/ui/ClaimsReconcileWindow.h"
+#include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
+#include "support/WindowLookup.h"
+#include "ResponsesFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace kest;
+using namespace kest::transmission;
+using kest::test::child;
+using test::ResponsesFixture;
+
+namespace {
+
+QStringList column(const QTreeWidget *list, int c)
+{
+    QStringList texts;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        texts << list->topLevelItem(row)->text(c);
+    return texts;
+}
+
+void tick(QTreeWidget *list, int row)
+{
+    list->topLevelItem(row)->setCheckState(0, Qt::Checked);
+}
+
+void click(QWidget *window, const char *button)
+{
+    QTest::mouseClick(child<QPushButton>(window, QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+} // namespace
+
+class ReceiveWindowsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ResponsesFixture> f;
+    static constexpr int Dentist = ResponsesFixture::Dentist;
+
+    practice::Services &services() { return f->services->services; }
+    test::ScriptedPrompter &prompter() { return f->services->prompter; }
+
+    // Claims 1 and 2 paid as claimed, 3 with a smaller charge, with messages.
+    void receiveSchedule()
+    {
+        for (int claim = 1; claim <= 3; ++claim)
+            f->addClaim({.number = claim, .surname = QStringLiteral("Patient%1").arg(claim), .patient = 1000 + claim});
+        storeResponseFile(f->db(), QStringLiteral("A0DPB100.rcv"),
+                          ResponsesFixture::interchange({
+                              QStringLiteral("RMU+A1+Item < refused'"),
+                              QStringLiteral("RSP+AB123456+000003+A1+2701'"),
+                              QStringLiteral("UNH+2+SCH+AB123456'SDL+AB123456+0312'"),
+                              ResponsesFixture::isp("000001", 4480, 2570, "PAID IN FULL"),
+                              ResponsesFixture::isp("000002", 3000, 2570, "PAID IN FULL"),
+                              ResponsesFixture::isp("000003", 4480, 2000, "CHARGE DIFFERS"),
+                              QStringLiteral("UNT+5+2'"),
+                          }),
+                          QDateTime(QDate(2026, 12, 4), QTime(9, 0)));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ResponsesFixture>();
+        receiveSchedule();
+    }
+    void cleanup()
+    {
+        prompter().verifyAllAnswersUsed();
+        f.reset();
+    }
+
+    void theWindowsKeepTheConventions()
+    {
+        const test::ScreenArea screen(test::SmallScreen);
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.push_back(std::make_unique<ClaimsReconcileWindow>(services(), Dentist));
+        windows.push_back(std::make_unique<ClaimsMessagesWindow>(services(), Dentist));
+        for (const auto &window : windows) {
+            window->show();
+            KEST_VERIFY_WINDOW(*window, screen.area());
+            test::pressEscape(*window);
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        }
+        QCOMPARE(prompter().texts(), QStringList());
+    }
+
+    void reconcileListsTotalsAndScheduleLines()
+    {
+        ClaimsReconcileWindow window(services(), Dentist);
+        auto *reconciled = child<QTreeWidget>(&window, "ListView1");
+        auto *disputed = child<QTreeWidget>(&window, "ListView2");
+        QCOMPARE(column(reconciled, 0), (QStringList{"000001", "000002"}));
+        QCOMPARE(column(reconciled, 6), (QStringList{"70.50", "55.70"}));
+        QCOMPARE(column(disputed, 0), QStringList{"000003"});
+        QCOMPARE(column(disputed, 4), QStringList{"20.00"});
+        QCOMPARE(child<QLabel>(&window, "ReconciledFees")->text(), "90.00");
+        QCOMPARE(child<QLabel>(&window, "ReconciledCharges")->text(), "51.40");
+        QCOMPARE(child<QLabel>(&window, "DisputedFees")->text(), "45.00");
+        QCOMPARE(child<QLabel>(&window, "DisputedCharges")->text(), "25.70");
+        disputed->setCurrentItem(disputed->topLevelItem(0));
+        auto *lines = child<QListWidget>(&window, "ScheduleLines");
+        QCOMPARE(lines->count(), 1);
+        QCOMPARE(lines->item(0)->text(), "CHARGE DIFFERS");
+    }
+
+    void disputeUndisputeAndAccept()
+    {
+        ClaimsReconcileWindow window(services(), Dentist);
+        auto *reconciled = child<QTreeWidget>(&window, "ListView1");
+        auto *disputed = child<QTreeWidget>(&window, "ListView2");
+        tick(reconciled, 1);
+        click(&window, "Dispute");
+        QCOMPARE(column(disputed, 0), (QStringList{"000002", "000003"}));
+        tick(disputed, 1);
+        click(&window, "Undispute");
+        QCOMPARE(column(reconciled, 0), (QStringList{"000001", "000003"}));
+        QCOMPARE(column(disputed, 0), QStringList{"000002"});
+
+        prompter().answerYes();
+        click(&window, "Accept");
+        QCOMPARE(prompter().texts(), QStringList{"Claim Acceptance Successful "});
+        QCOMPARE(reconciled->topLevelItemCount(), 0);
+        QCOMPARE(f->count(u"`Transaction`"), qint64(2));
+        QCOMPARE(f->statusOf(3), 7);
+    }
+
+    void deleteAllAsksAndEmptiesBothLists()
+    {
+        ClaimsReconcileWindow window(services(), Dentist);
+        prompter().answerNo().answerYes();
+        click(&window, "DeleteAll");
+        QCOMPARE(child<QTreeWidget>(&window, "ListView1")->topLevelItemCount(), 2);
+        click(&window, "DeleteAll");
+        QCOMPARE(prompter().texts(), QStringList(2, "Are you sure you wish to delete all items?"));
+        QCOMPARE(child<QTreeWidget>(&window, "ListView1")->topLevelItemCount(), 0);
+        QCOMPARE(child<QTreeWidget>(&window, "ListView2")->topLevelItemCount(), 0);
+        QCOMPARE(f->db().scalarInteger(u"SELECT COUNT(*) FROM `Claim Header` WHERE `void` = 1"), qint64(3));
+    }
+
+    void messagesShowStepFilterAndArchive()
+    {
+        ClaimsMessagesWindow window(services(), Dentist);
+        auto *list = child<QTreeWidget>(&window, "Messages");
+        QCOMPARE(column(list, 5), (QStringList{"CHARGE DIFFERS", "PAID IN FULL", "PAID IN FULL",
+                                               "Payments will be made on 03/12", "Item 2701 refused"}));
+        QCOMPARE(column(list, 1).first(), "Service Payment");
+        QCOMPARE(child<QPlainTextEdit>(&window, "Message")->toPlainText(), "CHARGE DIFFERS");
+        QCOMPARE(child<QLabel>(&window, "Patient")->text(), "Mrs Sian Patient3");
+        click(&window, "Next");
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+
+        auto *type = child<QComboBox>(&window, "MsgType");
+        type->setCurrentText("Response");
+        emit type->activated(type->currentIndex());
+        QCOMPARE(column(list, 5), QStringList{"Item 2701 refused"});
+        QCOMPARE(child<QLabel>(&window, "Heading")->text(), "Response of 01/12/2026, claim 000003");
+
+        auto *claim = child<QLineEdit>(&window, "ClaimNo");
+        QTest::keyClicks(claim, "000001");
+        QTest::keyClick(claim, Qt::Key_Return);
+        QCOMPARE(type->currentIndex(), -1);
+        QCOMPARE(column(list, 5), QStringList{"PAID IN FULL"});
+
+        click(&window, "Archive");
+        QCOMPARE(list->topLevelItemCount(), 0);
+        click(&window, "ShowAll");
+        QCOMPARE(list->topLevelItemCount(), 4);
+
+        list->setCurrentItem(list->topLevelItem(0));
+        prompter().answerYes();
+        click(&window, "Reconcile");
+        QCOMPARE(prompter().texts(), QStringList{"Claim will re-appear in Reconcile. Do you wish to continue?"});
+        QCOMPARE(f->statusOf(3), 3);
+    }
+};
+
+KEST_TEST(ReceiveWindowsTest)
+#include "ReceiveWindowsTest.moc"
