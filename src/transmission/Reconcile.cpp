@@ -271,7 +271,7 @@ practice::PrintDocument paidClaimsDocument(db::Database &db, const QString &titl
     PrintTable table;
     table.columns = {{QStringLiteral("Claim"), Align::Left, 10},           {QStringLiteral("Name"), Align::Left, 26},
                      {QStringLiteral("Scale Fee"), Align::Right, 13},      {QStringLiteral("Patient Charge"), Align::Right, 14},
-                     {QStringLiteral("Charge Received"), Align::Right, 14}, {QStringLiteral("Returned"), Align::Left, 12},
+                     {QStringLiteral("Charge Received"), Align::Right, 14}, {QStringLiteral("Returned"), Align::Centre, 15},
                      {QStringLiteral("Total Received"), Align::Right, 14}};
     Money received;
     Money chargeReceived;

@@ -1,4 +1,8 @@
+#include "practice/ui/PrintOut.h"
+#include "transmission/Messages.h"
+#include "transmission/Reconcile.h"
 #include "transmission/ResponseFile.h"
+#include "support/PdfText.h"
 #include "transmission/ui/ClaimsMessagesWindow.h"
 #include "transmission/ui/ClaimsReconcileWindow.h"
 #include "support/TestRegistry.h"
@@ -147,6 +151,32 @@ private slots:
         QCOMPARE(child<QTreeWidget>(&window, "ListView1")->topLevelItemCount(), 0);
         QCOMPARE(child<QTreeWidget>(&window, "ListView2")->topLevelItemCount(), 0);
         QCOMPARE(f->db().scalarInteger(u"SELECT COUNT(*) FROM `Claim Header` WHERE `void` = 1"), qint64(3));
+    }
+
+    void printOutsCarryTheirLinesAndTotals()
+    {
+        const QDate today(2026, 12, 4);
+        const auto write = [this](const practice::PrintDocument &document, const QString &name) {
+            const QString path = f->services->folder.filePath(name);
+            if (!practice::savePdf(document, path))
+                qFatal("the PDF was not written");
+            return test::pdfText(path).simplified();
+        };
+        const QString reconciled = write(paidClaimsDocument(f->db(), QStringLiteral("Claims Reconciled"),
+                                                            paidClaims(f->db(), Dentist, 3), today),
+                                         QStringLiteral("reconciled.pdf"));
+        for (const char *expected : {"Claims Reconciled", "000001 Patient1 Sian 45.00 25.70 25.70 01/12/2026 70.50",
+                                     "000002 Patient2 Sian 45.00 25.70 25.70 01/12/2026 55.70",
+                                     "Total 2 claim(s) 90.00 51.40 51.40 126.20", "Page 1 of 1"})
+            QVERIFY2(reconciled.contains(QLatin1String(expected)), qPrintable(reconciled));
+        QVERIFY(!reconciled.contains(QLatin1String("000003")));
+
+        const auto lines = messageLines(f->db(), dentistContract(f->db(), Dentist));
+        const QString messages = write(messagesDocument(f->db(), lines, QDateTime(today, QTime(14, 5))),
+                                       QStringLiteral("messages.pdf"));
+        for (const char *expected : {"Claim Messages", "4 December 2026 14:05", "000003 AB123456 Mrs Patient3 Sian CHARGE DIFFERS",
+                                     "Item 2701 refused"})
+            QVERIFY2(messages.contains(QLatin1String(expected)), qPrintable(messages));
     }
 
     void messagesShowStepFilterAndArchive()
