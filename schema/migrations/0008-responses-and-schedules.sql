@@ -19,7 +19,6 @@ CREATE TABLE IF NOT EXISTS `Report` (
   `Archived` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`id`),
   INDEX `TypeArchived` (`Type`, `Archived`),
-  INDEX `ClaimNo` (`ClaimNo`),
   INDEX `SerialNo` (`SerialNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -1,5 +1,6 @@
 #include "transmission/ResponseFile.h"
 
+#include "claims/ClaimRecords.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "transmission/Segments.h"
@@ -18,8 +19,10 @@ using db::Params;
 using db::SqlValue;
 
 // Rows sent to the server in one INSERT; claims looked up in one SELECT.
-constexpr int RowsPerInsert = 250;
+// Statements are few and large: each one costs far more than a row in it.
+constexpr int RowsPerInsert = 1000;
 constexpr int ClaimsPerLookup = 500;
+constexpr int ClaimsPerPayment = 200;
 
 const QString ReportColumns = QStringLiteral(
     "(`DateSent`, `Filename`, `SerialNo`, `Type`, `Contract`, `ClaimNo`, `Code`, `Message`, `RMessage`, "
@@ -48,6 +51,11 @@ struct ReportRow {
     QString rMessage = {};
     QString patDetails = {};
     QString uSerialNo = {};
+};
+
+struct Payment {
+    Money fee;
+    Money charge;
 };
 
 QString joinedElements(const Segment &segment, int first, int last)
@@ -85,6 +93,7 @@ public:
         for (const Segment &segment : segments)
             dispatch(segment);
         flushRows();
+        flushPayments();
         result.rows = m_rowsAdded;
         result.claimsPaid = m_claimsPaid;
     }
@@ -119,6 +128,7 @@ private:
 
     void beginInterchange(const Segment &unb)
     {
+        flushPayments(); // they take the date of their own interchange
         const QString date = unb.component(4, 0);
         m_dateSent = interchangeDate(date);
         if (m_dateSent.isNull())
@@ -149,18 +159,50 @@ private:
         const auto charge = penceAmount(isp.element(IspChargeTaken));
         const int claim = claimNumberOf(claimText);
         if (claim > 0 && fee && charge)
-            m_claimsPaid += int(payClaim(claim, *fee, *charge));
+            payClaim(claim, {*fee, *charge});
     }
 
-    // A claim still waiting for its money takes the amounts (a later line
-    // overwrites them); one already posted to the account or deleted does not.
-    qint64 payClaim(int claim, Money fee, Money charge)
+    // A later line for the same claim overwrites the amounts of an earlier one.
+    void payClaim(int claim, Payment payment)
     {
-        return m_db.exec(
-            u"UPDATE `Claim Header` SET `ScaleFeeRcv` = ?, `Patient Charge Rcv` = ?, `Return Date` = ?, "
-            u"`Status` = CASE WHEN COALESCE(`Patient Charge Rcv`, 0) <> COALESCE(`Patient Charges`, 0) THEN 4 ELSE 3 END "
-            u"WHERE `Claim id` = ? AND `void` = 0 AND `Status` IN (2, 3, 4) AND YEAR(`Acceptance Date`) >= ?",
-            {fee, charge, m_dateSent, claim, m_now.date().year() - PayableYearsBack});
+        m_payments.insert(claim, payment);
+        if (m_payments.size() == ClaimsPerPayment)
+            flushPayments();
+    }
+
+    // A claim still waiting for its money takes the amounts; one already
+    // posted to the account, deleted, or accepted too long ago does not.
+    void flushPayments()
+    {
+        if (m_payments.isEmpty())
+            return;
+        db::Params fees;
+        db::Params charges;
+        db::Params claims;
+        for (auto i = m_payments.cbegin(); i != m_payments.cend(); ++i) {
+            fees.insert(fees.end(), {i.key(), i->fee});
+            charges.insert(charges.end(), {i.key(), i->charge});
+            claims.emplace_back(i.key());
+        }
+        const QString whens = QStringList(m_payments.size(), QStringLiteral("WHEN ? THEN ?")).join(u' ');
+        const QString marks = QStringList(m_payments.size(), QStringLiteral("?")).join(u',');
+        db::Params params = fees;
+        params.insert(params.end(), charges.cbegin(), charges.cend());
+        params.insert(params.end(), {m_dateSent, int(claims::ClaimStatus::PaidChargeDiffers), int(claims::ClaimStatus::Paid)});
+        params.insert(params.end(), claims.cbegin(), claims.cend());
+        params.insert(params.end(), {int(claims::ClaimStatus::Transmitted), int(claims::ClaimStatus::Paid),
+                                     int(claims::ClaimStatus::PaidChargeDiffers),
+                                     m_now.date().year() - PayableYearsBack});
+        // `Status` is set after `Patient Charge Rcv`, so it compares the charge just received.
+        m_claimsPaid += int(m_db.exec(
+            QStringLiteral("UPDATE `Claim Header` SET `ScaleFeeRcv` = CASE `Claim id` ") + whens
+                + QStringLiteral(" END, `Patient Charge Rcv` = CASE `Claim id` ") + whens
+                + QStringLiteral(" END, `Return Date` = ?, `Status` = CASE WHEN COALESCE(`Patient Charge Rcv`, 0) "
+                                 "<> COALESCE(`Patient Charges`, 0) THEN ? ELSE ? END WHERE `Claim id` IN (")
+                + marks
+                + QStringLiteral(") AND `void` = 0 AND `Status` IN (?, ?, ?) AND YEAR(`Acceptance Date`) >= ?"),
+            params));
+        m_payments.clear();
     }
 
     void storeAcknowledgement(const Segment &uci)
@@ -277,6 +319,7 @@ private:
     QString m_contract; // of the message being read
     QHash<int, QString> m_names;
     QHash<QString, QString> m_responses;
+    QHash<int, Payment> m_payments;
     Params m_pending;
     int m_pendingRows = 0;
     int m_rowsAdded = 0;
