@@ -23,5 +23,7 @@ int sqlCommand(const QStringList &args, Io io);
 int demoCommand(const QStringList &args, Io io);
 int feesImportCommand(const QStringList &args, Io io);
 int claimsReceiveCommand(const QStringList &args, Io io);
+int backupCommand(const QStringList &args, Io io);
+int restoreCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin
