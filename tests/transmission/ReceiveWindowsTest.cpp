@@ -5,6 +5,7 @@
 #include "support/PdfText.h"
 #include "transmission/ui/ClaimsMessagesWindow.h"
 #include "transmission/ui/ClaimsReconcileWindow.h"
+#include "transmission/ui/ClaimsSentWindow.h"
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
 #include "support/WindowLookup.h"
@@ -89,6 +90,7 @@ private slots:
     {
         const test::ScreenArea screen(test::SmallScreen);
         std::vector<std::unique_ptr<QWidget>> windows;
+        windows.push_back(std::make_unique<ClaimsSentWindow>(services(), Dentist));
         windows.push_back(std::make_unique<ClaimsReconcileWindow>(services(), Dentist));
         windows.push_back(std::make_unique<ClaimsMessagesWindow>(services(), Dentist));
         for (const auto &window : windows) {
@@ -98,6 +100,45 @@ private slots:
             QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
         }
         QCOMPARE(prompter().texts(), QStringList());
+    }
+
+    void sentClaimsWithTheirResponsesMarkedPaidOrDeleted()
+    {
+        f->addClaim({.number = 20, .surname = QStringLiteral("Waiting")});
+        f->addClaim({.number = 21, .fee = Money::fromPence(3000), .surname = QStringLiteral("Queried")});
+        f->addBuild(20);
+        f->addBuild(21, QDate(2026, 11, 9), 2);
+        storeResponseFile(f->db(), QStringLiteral("A0DPB101.rcv"),
+                          ResponsesFixture::interchange({QStringLiteral("RSP+AB123456+000021+A1+0101'"),
+                                                         QStringLiteral("RSP+AB123456+000021+A1+2701'")}, "261205"),
+                          QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
+        ClaimsSentWindow window(services(), Dentist);
+        auto *list = child<QTreeWidget>(&window, "ListView1");
+        QCOMPARE(column(list, 0), (QStringList{"000020", "000021"}));
+        QCOMPARE(column(list, 2), (QStringList{"02/11/2026", "09/11/2026"}));
+        QCOMPARE(column(list, 7), (QStringList{"1", "2"}));
+        QCOMPARE(child<QLabel>(&window, "FeeTotal")->text(), "75.00");
+        QCOMPARE(child<QLabel>(&window, "ChargeTotal")->text(), "51.40");
+
+        click(&window, "Toggle");
+        QCOMPARE(column(list, 0), QStringList{"000021"});
+        QCOMPARE(child<QPushButton>(&window, "Toggle")->text(), "Show &All");
+        list->setCurrentItem(list->topLevelItem(0));
+        auto *responses = child<QListWidget>(&window, "Responses");
+        QCOMPARE(responses->count(), 2);
+        QCOMPARE(responses->item(0)->text(), "Item 2701 refused");
+        click(&window, "MarkPaid");
+        QCOMPARE(f->statusOf(21), 3);
+        QCOMPARE(list->topLevelItemCount(), 0);
+
+        click(&window, "Toggle");
+        tick(list, 0);
+        prompter().answerYes();
+        click(&window, "Delete");
+        QCOMPARE(prompter().texts(), QStringList{"Are you sure?"});
+        QCOMPARE(prompter().shown().front().title, "Delete Item(s)");
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(child<QLabel>(&window, "FeeTotal")->text(), "0.00");
     }
 
     void reconcileListsTotalsAndScheduleLines()
@@ -170,6 +211,14 @@ private slots:
                                      "Total 2 claim(s) 90.00 51.40 51.40 126.20", "Page 1 of 1"})
             QVERIFY2(reconciled.contains(QLatin1String(expected)), qPrintable(reconciled));
         QVERIFY(!reconciled.contains(QLatin1String("000003")));
+
+        f->addClaim({.number = 20, .surname = QStringLiteral("Waiting")});
+        f->addBuild(20);
+        const QString sent = write(sentClaimsDocument(f->db(), sentClaims(f->db(), Dentist, SentFilter::All), today),
+                                   QStringLiteral("sent.pdf"));
+        for (const char *expected : {"Claims Sent", "000020 Waiting Sian 02/11/2026 03/11/2026 FP17 45.00 25.70",
+                                     "Total 1 claim(s) 45.00 25.70"})
+            QVERIFY2(sent.contains(QLatin1String(expected)), qPrintable(sent));
 
         const auto lines = messageLines(f->db(), dentistContract(f->db(), Dentist));
         const QString messages = write(messagesDocument(f->db(), lines, QDateTime(today, QTime(14, 5))),

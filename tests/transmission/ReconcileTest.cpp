@@ -58,6 +58,47 @@ private slots:
         f.reset();
     }
 
+    void sentClaimsAreTheBuiltOnesStillWaiting()
+    {
+        f->addClaim({.number = 10});
+        f->addClaim({.number = 11, .fee = Money::fromPence(3000), .charge = Money::fromPence(0)});
+        f->addClaim({.number = 12});                   // transmitted but never built here
+        f->addClaim({.number = 13, .status = 3});      // already paid
+        f->addClaim({.number = 14, .isVoid = 1});      // deleted
+        f->addClaim({.number = 15, .dentist = 9});     // another dentist's
+        for (const int claim : {10, 11, 13, 14, 15})
+            f->addBuild(claim);
+        storeResponseFile(db(), QStringLiteral("A0DPB058.rcv"),
+                          ResponsesFixture::interchange({QStringLiteral("RSP+AB123456+000011+X1'"),
+                                                         QStringLiteral("RSP+AB123456+000011+X2'")}),
+                          QDateTime(Today, QTime(9, 0)));
+        db().exec(u"INSERT INTO `Response` (`Code`, `Message`) VALUES ('X1', 'first'), ('X2', 'second')");
+        const auto all = sentClaims(db(), Dentist, SentFilter::All);
+        QCOMPARE(all.size(), size_t(2));
+        QCOMPARE(all[0].claim, 10);
+        QCOMPARE(all[0].buildDate, QDate(2026, 11, 2));
+        QCOMPARE(all[0].dateSent, QDate(2026, 11, 3));
+        QCOMPARE(all[0].name, "Jones  Sian");
+        QCOMPARE(totalsOf(all).fees, Money::fromPence(7500));
+        QCOMPARE(totalsOf(all).charges, Money::fromPence(2570));
+        const auto withMessages = sentClaims(db(), Dentist, SentFilter::WithMessages);
+        QCOMPARE(withMessages.size(), size_t(1));
+        QCOMPARE(withMessages[0].claim, 11);
+        // The wording is that of the file's time: the codes had none then.
+        QCOMPARE(responsesOf(db(), 11), (QStringList{QString(), QString()}));
+
+        QVERIFY(markPaid(db(), 11));
+        QCOMPARE(f->statusOf(11), 3);
+        QCOMPARE(db().scalarInteger(u"SELECT COUNT(*) FROM `Report` WHERE `Archived` = 0"), qint64(0));
+        QVERIFY(!markPaid(db(), 13));
+        QCOMPARE(f->statusOf(13), 3);
+
+        prompter().answerYes();
+        QVERIFY(deleteSentClaims(db(), prompter(), {10}));
+        QCOMPARE(prompter().texts(), QStringList{"Are you sure?"});
+        QVERIFY(sentClaims(db(), Dentist, SentFilter::All).empty());
+    }
+
     void aClaimPaidWithADifferentChargeIsOnlyInTheDisputeListAndTotal()
     {
         paySchedule();

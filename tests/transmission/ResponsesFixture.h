@@ -42,6 +42,14 @@ struct ResponsesFixture : PracticeFixture {
                    c.accepted, c.surname, c.dentist, c.patient, c.patient});
     }
 
+    // The build that carried the claim.
+    void addBuild(int claim, const QDate &built = QDate(2026, 11, 2), int buildNo = 1)
+    {
+        db().exec(u"INSERT INTO `ClaimBuild` (`ClaimNo`, `SerialNo`, `BuildDate`, `FileNo`, `DateSent`, `BuildNo`) "
+                  u"VALUES (?, 1, ?, 57, ?, ?)",
+                  {claim, built, built.addDays(1), buildNo});
+    }
+
     int statusOf(int claim) { return int(db().scalarInteger(u"SELECT `Status` FROM `Claim Header` WHERE `Claim id` = ?", {claim})); }
     Money chargeReceivedOf(int claim)
     {
