@@ -159,8 +159,9 @@ int initCommand(const QStringList &args, Io io)
         const QStringList applied = shell::installPracticeDatabase(*db);
         for (const QString &file : applied)
             io.out << "applied " << QString(file).remove(0, 2) << "\n";
+        const bool demoLoaded = parser.isSet(QStringLiteral("demo")) && shell::loadDemoPractice(*db);
         if (parser.isSet(QStringLiteral("demo")))
-            io.out << (shell::loadDemoPractice(*db) ? "demo practice loaded\n" : "the practice is already set up\n");
+            io.out << (demoLoaded ? "demo practice loaded\n" : "the practice is already set up\n");
         if (!ws.settings.fileExists()) {
             if (!shell::createWorkstationSettings(*db, ws.settings))
                 return fail(io, QStringLiteral("init"), QStringLiteral("cannot write ") + ws.settings.path());
@@ -168,6 +169,8 @@ int initCommand(const QStringList &args, Io io)
                 practice::linkEmbedded(ws.settings);
             io.out << "workstation settings written to " << ws.settings.path() << "\n";
         }
+        if (demoLoaded)
+            transmission::placeDemoResponseFiles(ws.settings);
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("init"), QString::fromUtf8(e.what()));

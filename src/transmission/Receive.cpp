@@ -157,11 +157,29 @@ void archiveAndDelete(const ReceiveFolders &folders, const QString &name, const 
 ReceiveFolders receiveFolders(const practice::WorkstationSettings &workstation)
 {
     const QDir dataFolder = QFileInfo(workstation.path()).absoluteDir();
-    QString archive = workstation.getLocalText(ReceiveArchiveSetting).trimmed();
+    // A folder named without its path lies in the data folder.
+    const auto folderOf = [&](const QString &setting) {
+        const QString folder = workstation.getLocalText(setting).trimmed();
+        return folder.isEmpty() ? folder : dataFolder.filePath(folder);
+    };
+    QString archive = folderOf(ReceiveArchiveSetting);
     if (archive.isEmpty())
         archive = dataFolder.filePath(QStringLiteral("edi/archive"));
-    return {workstation.getLocalText(ReceiveFolderSetting).trimmed(), dataFolder.filePath(QStringLiteral("edi/rcv")),
-            archive};
+    return {folderOf(ReceiveFolderSetting), dataFolder.filePath(QStringLiteral("edi/rcv")), archive};
+}
+
+void placeDemoResponseFiles(const practice::WorkstationSettings &workstation)
+{
+    const QString incoming = receiveFolders(workstation).incoming;
+    if (incoming.isEmpty() || !QDir().mkpath(incoming))
+        return;
+    const QDir demo(QStringLiteral(":/data/demo/receive"));
+    for (const QString &name : demo.entryList(QDir::Files, QDir::Name)) {
+        const QString target = QDir(incoming).filePath(name);
+        // Copies of built-in files are read-only; the receive deletes them once archived.
+        if (!QFileInfo::exists(target) && QFile::copy(demo.filePath(name), target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 ReceiveResult receiveFiles(db::Database &db, const ReceiveFolders &folders, const QDateTime &now)

@@ -24,10 +24,14 @@ struct ReceiveFolders {
     QString archive;  // where read files are kept
 };
 
-// The folders from the workstation's settings; the working folder is edi/rcv
-// in the workstation's data folder, the archive edi/archive there when the
-// setting is empty.
+// The folders from the workstation's settings (a folder without a path is in
+// the workstation's data folder); the working folder is edi/rcv in the data
+// folder, the archive edi/archive there when the setting is empty.
 ReceiveFolders receiveFolders(const practice::WorkstationSettings &workstation);
+
+// The demo practice's response files, put where the workstation receives them
+// (a file already there is left as it is).
+void placeDemoResponseFiles(const practice::WorkstationSettings &workstation);
 
 struct ReceiveResult {
     int received = 0;      // files stored by this run
