@@ -39,6 +39,23 @@ constexpr int IspLastReference = 5;
 constexpr int IspFirstText = 6;
 constexpr int IspLastText = 9;
 
+// The elements of the other segments.
+constexpr int UnbDate = 4;          // yymmdd:hhmm
+constexpr int UnbReference = 5;
+constexpr int UnhContract = 3;
+constexpr int RmuCode = 1;
+constexpr int RmuFirstWording = 2;
+constexpr int UciSite = 1;
+constexpr int UciSender = 2;
+constexpr int UciFileNumber = 3;
+constexpr int UciCode = 4;
+constexpr int RspContract = 1;
+constexpr int RspClaim = 2;
+constexpr int RspCode = 3;
+constexpr int RspMarkerValues = 4;  // one component per marker
+constexpr int SdlContract = 1;
+constexpr int SdlPaymentDate = 2;
+
 const QString AcknowledgedCode = QStringLiteral("1");
 const QString RejectedCode = QStringLiteral("4");
 
@@ -109,7 +126,7 @@ private:
             return;
         }
         if (tag == u"UNH")
-            m_contract = segment.component(3, 0);
+            m_contract = segment.component(UnhContract, 0);
         else if (tag == u"UNT" || tag == u"UNZ")
             m_contract.clear();
         else if (tag == u"BUL")
@@ -129,18 +146,18 @@ private:
     void beginInterchange(const Segment &unb)
     {
         flushPayments(); // they take the date of their own interchange
-        const QString date = unb.component(4, 0);
+        const QString date = unb.component(UnbDate, 0);
         m_dateSent = interchangeDate(date);
         if (m_dateSent.isNull())
             throw ResponseFileError(QStringLiteral("its interchange date \"%1\" is not a date").arg(date));
-        m_serialNo = unb.element(5);
+        m_serialNo = unb.element(UnbReference);
         m_contract.clear();
     }
 
     void defineResponse(const Segment &rmu)
     {
-        const QString code = rmu.element(1);
-        const QString wording = joinedElements(rmu, 2, rmu.elementCount());
+        const QString code = rmu.element(RmuCode);
+        const QString wording = joinedElements(rmu, RmuFirstWording, rmu.elementCount());
         m_db.exec(u"INSERT INTO `Response` (`Code`, `Message`) VALUES (?, ?) "
                   u"ON DUPLICATE KEY UPDATE `Message` = VALUES(`Message`)",
                   {code, wording});
@@ -207,16 +224,16 @@ private:
 
     void storeAcknowledgement(const Segment &uci)
     {
-        const QString site = uci.element(1);
-        const QString file = uci.element(2) + uci.element(3) + QStringLiteral(".Snd");
-        const QString code = uci.element(4);
+        const QString site = uci.element(UciSite);
+        const QString file = uci.element(UciSender) + uci.element(UciFileNumber) + QStringLiteral(".Snd");
+        const QString code = uci.element(UciCode);
         QString message;
         if (code == AcknowledgedCode)
             message = QStringLiteral("File ") + file + QStringLiteral(" Acknowledged: For Site: ") + site;
         else if (code == RejectedCode)
             message = QStringLiteral("File ") + file + QStringLiteral(" Rejected: For Site: ") + site;
         addRow({.type = AcknowledgementType,
-                .serialNo = uci.element(3),
+                .serialNo = uci.element(UciFileNumber),
                 .message = message,
                 .uSerialNo = file});
     }
@@ -224,22 +241,22 @@ private:
     // RSP+contract+claim+code+values of the code's markers'
     void storeResponse(const Segment &rsp)
     {
-        const QString claimText = rsp.element(2);
+        const QString claimText = rsp.element(RspClaim);
         addRow({.type = ResponseType,
-                .contract = contractOrAny(rsp.element(1)),
+                .contract = contractOrAny(rsp.element(RspContract)),
                 .claimNo = claimText,
-                .message = fillMarkers(wordingOf(rsp.element(3)), rsp.components(4)),
+                .message = fillMarkers(wordingOf(rsp.element(RspCode)), rsp.components(RspMarkerValues)),
                 .patDetails = m_names.value(claimNumberOf(claimText))});
-        m_contract = rsp.element(1);
+        m_contract = rsp.element(RspContract);
     }
 
     void storePaymentDate(const Segment &sdl)
     {
-        const QString date = sdl.element(2);
+        const QString date = sdl.element(SdlPaymentDate);
         addRow({.type = PaymentScheduleType,
-                .contract = contractOrAny(sdl.element(1)),
+                .contract = contractOrAny(sdl.element(SdlContract)),
                 .message = QStringLiteral("Payments will be made on ") + date.left(2) + u'/' + date.right(2)});
-        m_contract = sdl.element(1);
+        m_contract = sdl.element(SdlContract);
     }
 
     static QString contractOrAny(const QString &contract)
@@ -289,7 +306,7 @@ private:
         QList<int> claims;
         for (const Segment &segment : segments) {
             const QString tag = segment.tag();
-            const int claim = claimNumberOf(segment.element(tag == u"ISP" ? IspClaim : 2));
+            const int claim = claimNumberOf(segment.element(tag == u"ISP" ? IspClaim : RspClaim));
             if ((tag == u"ISP" || tag == u"RSP") && claim > 0 && !m_names.contains(claim)) {
                 m_names.insert(claim, QString());
                 claims.append(claim);

@@ -43,7 +43,7 @@ private:
 struct StoredFile {
     bool alreadyStored = false; // the same content was stored before: nothing added
     int rows = 0;               // `Report` rows added
-    int claimsPaid = 0;         // claims whose amounts received were written
+    int claimsPaid = 0;         // claims whose amounts received or status changed
 };
 
 // Stores one received file's content in one transaction: all of it or nothing.
