@@ -43,7 +43,7 @@ struct Practice {
     }
 };
 
-Practice &practice()
+Practice &fuzzedPractice()
 {
     static int argc = 1;
     static char name[] = "fuzz_receive";
@@ -55,9 +55,16 @@ Practice &practice()
 
 } // namespace
 
+// The database is made before the first input, outside its time limit.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzzedPractice();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    db::Database &db = *practice().db;
+    db::Database &db = *fuzzedPractice().db;
     const QByteArray content(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const auto &segment : transmission::splitSegments(QString::fromLatin1(content)))
         for (int position = -1; position <= segment.elementCount() + 1; ++position)

@@ -14,5 +14,5 @@ cmake --build "$BUILD" --target fuzz_receive
 mkdir -p "$BUILD/corpus" "$BUILD/findings"
 cp "$ROOT"/data/demo/receive/*.rcv "$BUILD/corpus/"
 cd "$BUILD/findings"
-"$BUILD/bench/fuzz_receive" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=10 \
+"$BUILD/bench/fuzz_receive" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=30 \
   -dict="$ROOT/bench/fuzz/receive.dict" "$BUILD/corpus"

@@ -52,12 +52,10 @@ class MessagesTest : public QObject {
     }
 
 private slots:
-    void init() { f = std::make_unique<ResponsesFixture>(); }
-    void cleanup()
-    {
-        prompter().verifyAllAnswersUsed();
-        f.reset();
-    }
+    void initTestCase() { f = std::make_unique<ResponsesFixture>(); }
+    void cleanupTestCase() { f.reset(); }
+    void init() { f->clear(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
 
     void theDentistsLinesAndThoseForEveryoneNewestFirstNeverTheShortOnes()
     {

@@ -51,12 +51,10 @@ class ReconcileTest : public QObject {
     qint64 postings() { return f->count(u"`Transaction`"); }
 
 private slots:
-    void init() { f = std::make_unique<ResponsesFixture>(); }
-    void cleanup()
-    {
-        prompter().verifyAllAnswersUsed();
-        f.reset();
-    }
+    void initTestCase() { f = std::make_unique<ResponsesFixture>(); }
+    void cleanupTestCase() { f.reset(); }
+    void init() { f->clear(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
 
     void sentClaimsAreTheBuiltOnesStillWaiting()
     {
@@ -222,6 +220,7 @@ private slots:
 
     void aFailedPostingLeavesEveryClaimUnposted()
     {
+        const test::ThrowAwayPractice ownPractice(f);
         paySchedule();
         // Both postings are written; marking the claims accepted then fails.
         db().exec(u"CREATE TRIGGER `refuseAccepted` BEFORE UPDATE ON `Claim Header` FOR EACH ROW "

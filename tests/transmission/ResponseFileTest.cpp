@@ -43,12 +43,10 @@ class ResponseFileTest : public QObject {
     }
 
 private slots:
-    void init() { f = std::make_unique<ResponsesFixture>(); }
-    void cleanup()
-    {
-        f->services->prompter.verifyAllAnswersUsed();
-        f.reset();
-    }
+    void initTestCase() { f = std::make_unique<ResponsesFixture>(); }
+    void cleanupTestCase() { f.reset(); }
+    void init() { f->clear(); }
+    void cleanup() { f->services->prompter.verifyAllAnswersUsed(); }
 
     void aSchedulePaysTheClaimAndSaysWhetherTheChargeMatches_data()
     {
@@ -212,6 +210,7 @@ private slots:
 
     void aFailureHalfWayStoresNothingOfTheFile()
     {
+        const test::ThrowAwayPractice ownPractice(f);
         f->addClaim({.number = 1234});
         QStringList segments{QStringLiteral("RMU+B7+New code'")};
         for (int i = 0; i < 300; ++i)

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QStringList>
+#include <memory>
+#include <utility>
 
 namespace kest::test {
 
@@ -17,6 +19,14 @@ struct ResponsesFixture : PracticeFixture {
     ResponsesFixture()
     {
         db().exec(u"UPDATE `Employee Data` SET `Contract` = ? WHERE `Payroll ID` = ?", {DentistContract, Dentist});
+    }
+
+    // Back to the practice as it was made, for the next test of a class.
+    void clear()
+    {
+        for (const char *table : {"Report", "Response", "ReceivedFile", "Claim Header", "ClaimBuild", "Transaction"})
+            db().exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(QString::fromLatin1(table)));
+        services->prompter.clear();
     }
 
     struct Claim {
@@ -69,6 +79,23 @@ struct ResponsesFixture : PracticeFixture {
     {
         return QStringLiteral("ISP+%1+%2+%3+R1+R2+%4'").arg(claim).arg(fee).arg(charge).arg(text);
     }
+};
+
+// For a test that breaks the schema: a practice of its own in place of the
+// class's shared one until the scope ends.
+class ThrowAwayPractice {
+public:
+    explicit ThrowAwayPractice(std::unique_ptr<ResponsesFixture> &slot)
+        : m_slot(slot), m_shared(std::exchange(slot, std::make_unique<ResponsesFixture>()))
+    {
+    }
+    ~ThrowAwayPractice() { m_slot = std::move(m_shared); }
+    ThrowAwayPractice(const ThrowAwayPractice &) = delete;
+    ThrowAwayPractice &operator=(const ThrowAwayPractice &) = delete;
+
+private:
+    std::unique_ptr<ResponsesFixture> &m_slot;
+    std::unique_ptr<ResponsesFixture> m_shared;
 };
 
 } // namespace kest::test
