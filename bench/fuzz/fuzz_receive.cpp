@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
+#include <unistd.h>
 
 using namespace kest;
 
@@ -56,9 +57,14 @@ Practice &fuzzedPractice()
 } // namespace
 
 // The database is made before the first input, outside its time limit.
+// The embedded server takes stderr for its log as it starts: the fuzzer's
+// report goes back to the real one.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    const int realStderr = dup(STDERR_FILENO);
     fuzzedPractice();
+    dup2(realStderr, STDERR_FILENO);
+    close(realStderr);
     return 0;
 }
 
