@@ -25,5 +25,7 @@ int feesImportCommand(const QStringList &args, Io io);
 int claimsReceiveCommand(const QStringList &args, Io io);
 int backupCommand(const QStringList &args, Io io);
 int restoreCommand(const QStringList &args, Io io);
+int migrateCommand(const QStringList &args, Io io);
+int claimsBuildCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

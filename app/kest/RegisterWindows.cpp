@@ -23,6 +23,10 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "shell/ui/ChangePasswordWindow.h"
+#include "transmission/ui/ClaimBuildDetailsWindow.h"
+#include "transmission/ui/ClaimsBuildReportWindow.h"
+#include "transmission/ui/ClaimsSendWindow.h"
+#include "transmission/ui/ClaimsWindow.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "practice/ui/DatabaseErrors.h"
 #include "transmission/Receive.h"
@@ -146,6 +150,22 @@ void registerWindows(practice::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("Private"), [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
         showWindow(new accounts::PrivateDetailsWindow(services, modules, patientOf(services, request), parent));
+    });
+    modules.add(QStringLiteral("Claims"), [&modules](Services &services, QWidget *parent, const ModuleRequest &) {
+        showWindow(new transmission::ClaimsWindow(services, modules, parent));
+    });
+    modules.add(QStringLiteral("Claims_Send"),
+                [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
+                    auto *window = new transmission::ClaimsSendWindow(services, modules, request.dentist, parent);
+                    showWindow(window);
+                    window->start();
+                });
+    modules.add(QStringLiteral("ClaimsBuildReport"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        showWindow(new transmission::ClaimsBuildReportWindow(services, parent));
+    });
+    modules.add(QStringLiteral("frmClaimBuildDetails"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        transmission::ClaimBuildDetailsWindow window(services, services.session.currentClaimNo, parent);
+        window.exec();
     });
     // Receiving responses
     modules.add(QStringLiteral("Claims_Sent"), openDentistDialog<transmission::ClaimsSentWindow>);
