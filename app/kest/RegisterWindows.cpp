@@ -20,8 +20,11 @@
 #include "people/ui/ContactsWindow.h"
 #include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
+#include "platform/Prompter.h"
+#include "practice/AccessLevel.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
+#include "shell/ui/AuditTrailWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "transmission/ui/ClaimBuildDetailsWindow.h"
 #include "transmission/ui/ClaimsBuildReportWindow.h"
@@ -87,6 +90,15 @@ void registerWindows(practice::ModuleRegistry &modules)
 {
     modules.add(QStringLiteral("frmChangePassword"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         shell::ChangePasswordWindow window(services, parent);
+        window.exec();
+    });
+    modules.add(QStringLiteral("frmAuditTrail"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        if (services.session.accessLevel < practice::access::PracticeManagement) {
+            services.prompter.inform(QStringLiteral("The audit trail is for practice management (access level %1 and above).")
+                                         .arg(practice::access::PracticeManagement));
+            return;
+        }
+        shell::AuditTrailWindow window(services, parent);
         window.exec();
     });
     modules.add(QStringLiteral("frmSearch"), [](Services &services, QWidget *parent, const ModuleRequest &) {
