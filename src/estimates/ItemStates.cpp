@@ -33,7 +33,9 @@ EstimateLists estimateLists(db::Database &db, int course)
         item.id = row.int32(u"id");
         item.code = row.text(u"TreatmentCode");
         item.tooth = row.text(u"Tooth");
-        item.description = row.text(u"Short Msg");
+        item.description = row.text(u"Short Msg").trimmed();
+        if (item.description.isEmpty())
+            item.description = item.code;
         item.type = row.text(u"Type").trimmed();
         item.dentistFee = row.money(u"Dentist Fee");
         item.patientCharge = row.money(u"Patient Charges");

@@ -29,7 +29,7 @@ struct EstimateItem {
     int id = 0;
     QString code;
     QString tooth;           // as stored: "36P", "54X", or empty
-    QString description;     // `Short Msg`
+    QString description;     // `Short Msg`, else the code
     QString type;            // "0" NHS, "1" private
     Money dentistFee;        // Null read as 0
     Money patientCharge;
