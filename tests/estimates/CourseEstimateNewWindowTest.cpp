@@ -1,4 +1,7 @@
 #include "EstimatesFixture.h"
+#include "accounts/CourseLedger.h"
+#include "claims/ui/CourseEstimatesWindow.h"
+#include "estimates/ui/CourseScreenPrintouts.h"
 #include "estimates/Billing.h"
 #include "estimates/CoursePrintouts.h"
 #include "estimates/ui/CourseEstimateNewWindow.h"
@@ -7,9 +10,12 @@
 #include "support/WindowChecks.h"
 #include "support/WindowLookup.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace kest;
@@ -160,6 +166,34 @@ private slots:
         doubleClick(child<QTreeWidget>(&window, "PlannedNHS"), 0);
         QVERIFY(!window.estimateToPrint());
         QCOMPARE(prompter().texts().last(), NothingToPrint);
+    }
+
+    void theCourseScreenPrintsForItsCourseKindAndOpensTheEstimateScreen()
+    {
+        addCourseItems();
+        accounts::CourseLedger ledger(f->db());
+        claims::CourseEstimatesWindow screen(services(), ledger, f->course);
+        const claims::CoursePrintouts printouts = courseScreenPrintouts(services(), f->course, &screen);
+        QCOMPARE(printouts.estimate.caption, QStringLiteral("Printing Course Estimate"));
+        QCOMPARE(printouts.invoice.caption, QStringLiteral("Printing Course Invoice"));
+        prompter().answerYes().answerYes();
+        QCOMPARE(printouts.estimate.build(claims::CourseKind::Nhs, {})->title,
+                 QStringLiteral("NHS and Private Treatment Estimate"));
+        QCOMPARE(printouts.invoice.build(claims::CourseKind::Private, {})->title, QStringLiteral("DENTAL INVOICE"));
+
+        screen.offerPrintouts(printouts);
+        child<QToolButton>(&screen, "PrintEstimate");
+        child<QToolButton>(&screen, "PrintInvoice");
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            opened = modal ? modal->objectName() : QString();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        });
+        screen.show();
+        child<QPushButton>(&screen, "EstimateScreen")->click();
+        QCOMPARE(opened, QStringLiteral("frmCourseEstimateNew"));
     }
 
     void paymentRequestStartsThePracticesProgram()
