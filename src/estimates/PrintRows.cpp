@@ -18,7 +18,8 @@ namespace {
 // The clinical data set's codes are part of the claim, never of the patient's bill.
 const QString ClinicalDataCodes = QStringLiteral("'9320', '9321', '9322', '9323', '9324', '9325'");
 const QString QuantityCategory = QStringLiteral("B");
-const QString OrdinaryItems = QStringLiteral("(FreeBees = 0 OR FreeBees IS NULL)");
+// Planned and completed treatment; the clinical data set's rows have no state.
+const QString OrdinaryItems = QStringLiteral("(FreeBees = 0 OR FreeBees IS NULL) AND Status IN (1, 2)");
 
 // What each staged row is built from: the course's items by code, or its planned items one by one.
 QString stagedItems(ItemSource source)
