@@ -26,6 +26,8 @@ const QString PaymentStatementItem = QStringLiteral("CourseInvoicePaymentStatmen
 const QString ThanksStatementItem = QStringLiteral("CourseInvoiceThanksStatment");
 const QString PlanDiscountItem = QStringLiteral("PlanDiscount");
 const QString InvoiceCounter = QStringLiteral("CourseTreatmentInvoiceNo");
+const QString BandNote = QStringLiteral("NHS treatment is charged by band: the course costs the charge of its highest "
+                                        "band, however many items it holds.");
 const QString CloseOfIntroduction =
     QStringLiteral(". Should it be necessary to alter the treatment plan, then the total estimated cost may change. "
                    "If this happens we shall inform you as soon as possible and enquire how  you wish to proceed.");
@@ -202,11 +204,13 @@ void addItems(practice::PrintDocument &document, const PrintRows &printed, Layou
     if (layout == Layout::NhsAndPrivate) {
         subTotals.push_back({totalCaption, total});
         addSummary(document, currency, subTotals);
-        return;
+    } else {
+        table.totals.push_back({QString(), totalCaption, QString(), total});
+        document.addHeading(QStringLiteral("Treatment"));
+        document.addTable(std::move(table));
     }
-    table.totals.push_back({QString(), totalCaption, QString(), total});
-    document.addHeading(QStringLiteral("Treatment"));
-    document.addTable(std::move(table));
+    if (layout == Layout::Nhs || layout == Layout::NhsAndPrivate)
+        document.addParagraph(BandNote);
 }
 
 // The patient's payments towards the course.
@@ -290,7 +294,8 @@ practice::PrintDocument invoiceDocument(const practice::Services &services, int 
                              amountText(discount)});
             due -= discount;
         }
-        money.push_back({QStringLiteral("Care plan amount"), amountText(carePlan)});
+        if (!carePlan.isZero())
+            money.push_back({QStringLiteral("Care plan amount"), amountText(carePlan)});
         due = std::max(due - carePlan, Money());
     }
     const Money received = shown == ChargesShown::PerItemPaidInFull ? due : receivedFor(db, to.patient, course);

@@ -64,7 +64,7 @@ private slots:
               "4 December 2026", "Practitioner Dr Helen Ashworth", "Dear Mr O'Neil",
               "Outlined below, please find the estimated cost of your NHS treatment proposed on 02/11/26. Should it",
               "1 Examination 26.80", "2 Radiographs (2) 26.80", "3 Amalgam filling LL6 73.50",
-              "Total estimated cost 73.50"})
+              "Total estimated cost 73.50", "NHS treatment is charged by band"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!text.contains(QStringLiteral("Private")));
     }
