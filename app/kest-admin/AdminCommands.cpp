@@ -2,6 +2,7 @@
 #include "AdminCommands.h"
 
 #include "chart/FeeFileImport.h"
+#include "db/Backup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
@@ -10,11 +11,14 @@
 #include "shell/Login.h"
 #include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
+#include "shell/SchemaMigrations.h"
 #include "practice/WorkstationSettings.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace kest::admin {
@@ -77,6 +81,54 @@ QString batchField(const db::Row &row, int column)
     text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return text;
+}
+
+const QString SchemaVersionFact = QStringLiteral("schema-version");
+
+db::BackupProgress tableProgress(Io io, bool quiet)
+{
+    if (quiet)
+        return {};
+    return [io](int position, int tables, const QString &table) {
+        io.out << "table " << position << " of " << tables << ": " << table << "\n";
+        io.out.flush();
+    };
+}
+
+// Asks before a restore replaces a database that holds anything.
+bool confirmReplacing(db::Database &db, const db::BackupContents &backup, Io io)
+{
+    const qint64 tables = db.scalarInteger(u"SELECT COUNT(*) FROM information_schema.`TABLES` WHERE `TABLE_SCHEMA` = DATABASE()");
+    if (tables == 0)
+        return true;
+    io.out << "The practice database \"" << db.databaseName() << "\" holds " << tables
+           << " tables. Restoring replaces all of it with the backup made "
+           << QLocale::system().toString(backup.made, QLocale::ShortFormat) << ".\nType yes to go on: ";
+    io.out.flush();
+    return io.in.readLine().trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+// Restores a backup file into the database of the connection, after the checks
+// and the question; answers the exit code.
+int restoreInto(db::Database &db, const QString &path, bool ask, bool quiet, const QString &command, Io io)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(io, command, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const db::BackupContents backup = db::readBackupContents(file);
+    const int version = backup.facts.value(SchemaVersionFact).toInt();
+    if (version > shell::programSchemaVersion())
+        return fail(io, command, QStringLiteral("the backup was made by a newer Kest Dental program (database version %1; "
+                                                "this program knows versions up to %2)")
+                                     .arg(version)
+                                     .arg(shell::programSchemaVersion()));
+    if (ask && !confirmReplacing(db, backup, io))
+        return fail(io, command, QStringLiteral("nothing was changed"));
+    db::restoreBackup(db, file, tableProgress(io, quiet));
+    io.out << "restored " << backup.tables.size() << " tables from " << path << "; every table matches the backup\n";
+    if (version < shell::programSchemaVersion())
+        io.out << "the backup is from an older program: run kest-admin init to bring the database up to date\n";
+    return 0;
 }
 
 } // namespace
@@ -385,6 +437,70 @@ int feesImportCommand(const QStringList &args, Io io)
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("fees import"), QString::fromUtf8(e.what()));
+    }
+}
+
+
+int backupCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file to write."));
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Print nothing but errors (for scheduled jobs).")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("backup"),
+               QStringLiteral("Writes the whole practice database, read at one moment, to a file of SQL text with each "
+                              "table's row count and checksum. The file appears only when it is complete."),
+               args, io, code))
+        return code;
+    if (parser.positionalArguments().size() != 1)
+        return fail(io, QStringLiteral("backup"), QStringLiteral("give one backup file"));
+    const QString path = parser.positionalArguments().first();
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(io, QStringLiteral("backup"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        const db::BackupContents contents = db::writeBackup(
+            *db, file, {{SchemaVersionFact, QString::number(shell::recordedSchemaVersion(*db))}},
+            tableProgress(io, parser.isSet(QStringLiteral("quiet"))));
+        // It holds patients' records.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!file.commit())
+            return fail(io, QStringLiteral("backup"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        if (!parser.isSet(QStringLiteral("quiet")))
+            io.out << "backed up " << contents.tables.size() << " tables to " << path << "\n";
+        return 0;
+    } catch (const db::BackupError &e) {
+        return fail(io, QStringLiteral("backup"), e.message());
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("backup"), QString::fromUtf8(e.what()));
+    }
+}
+
+int restoreCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A file written by kest-admin backup."));
+    parser.addOption({QStringLiteral("yes"), QStringLiteral("Replace the practice database without asking.")});
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Print nothing but errors and the question.")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("restore"),
+               QStringLiteral("Replaces the practice database with a backup. The backup is loaded and checked against "
+                              "its checksums first; only a complete, matching copy replaces the database, in one step."),
+               args, io, code))
+        return code;
+    if (parser.positionalArguments().size() != 1)
+        return fail(io, QStringLiteral("restore"), QStringLiteral("give one backup file"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder, true);
+        return restoreInto(*db, parser.positionalArguments().first(), !parser.isSet(QStringLiteral("yes")),
+                           parser.isSet(QStringLiteral("quiet")), QStringLiteral("restore"), io);
+    } catch (const db::BackupError &e) {
+        return fail(io, QStringLiteral("restore"), e.message());
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("restore"), QString::fromUtf8(e.what()));
     }
 }
 

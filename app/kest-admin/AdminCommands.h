@@ -22,5 +22,7 @@ int practicePasswordCommand(const QStringList &args, Io io);
 int sqlCommand(const QStringList &args, Io io);
 int demoCommand(const QStringList &args, Io io);
 int feesImportCommand(const QStringList &args, Io io);
+int backupCommand(const QStringList &args, Io io);
+int restoreCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

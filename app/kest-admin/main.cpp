@@ -28,6 +28,8 @@ Commands:
   demo --patients N         add N generated patients to the practice
   fees import FILE --year YYYY [--wales]
                             install a fee year from a fee file (docs/fee-file-format.md)
+  backup FILE [--quiet]     write the whole practice database to FILE, read at one moment
+  restore FILE [--yes]      replace the practice database with a backup (asks first)
 
 Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/kest.
 )";
@@ -47,7 +49,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
         {QStringLiteral("setting"), settingCommand},
         {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
-        {QStringLiteral("practice-password"), practicePasswordCommand}};
+        {QStringLiteral("practice-password"), practicePasswordCommand},
+        {QStringLiteral("backup"), backupCommand}, {QStringLiteral("restore"), restoreCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;
