@@ -108,7 +108,9 @@ private slots:
         const QString text = pdf(printout(Printout::Invoice), QStringLiteral("nhs-invoice"));
         for (const char *expected :
              {"DENTAL INVOICE", "Invoice No 42", "Account No 100", "Mr Tomás O'Neil", "3 Amalgam filling LL6 73.50",
-              "Total 73.50 Summary Description Amount (£) Invoice Amount 73.50 Amount Due 73.50 Amount Received 20.00 Outstanding 53.50 DR",
+              "Total 73.50 NHS treatment is charged by band",
+              "Summary Description Amount (£) Invoice Amount 73.50 Amount Due 73.50",
+              "Amount Due 73.50 Amount Received 20.00 Outstanding 53.50 DR",
               "Please pay at reception."})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QCOMPARE(practice::getGlobalNumber(f->db(), QStringLiteral("CourseTreatmentInvoiceNo")), qint64(42));
