@@ -62,6 +62,5 @@ SELECT * FROM (
   UNION ALL SELECT 'CourseInvoicePaymentStatment',
     'Payment is due within 30 days of the date of this invoice.', 0, 0
   UNION ALL SELECT 'CourseInvoiceThanksStatment', 'Thank you for choosing our practice.', 0, 0
-  UNION ALL SELECT 'insuranceflg', 'Insurance claims', 0, 0
 ) AS items
 WHERE NOT EXISTS (SELECT 1 FROM tblGlobalSysConfig g WHERE g.Item = items.Item);
