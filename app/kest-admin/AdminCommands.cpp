@@ -11,14 +11,25 @@
 #include "shell/Login.h"
 #include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
+#include "shell/PracticeTables.h"
 #include "shell/SchemaMigrations.h"
 #include "practice/WorkstationSettings.h"
+#include "transmission/Receive.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/HttpClient.h"
+#include "platform/Prompter.h"
+#include "platform/SystemInfo.h"
+#include "practice/Services.h"
+#include "practice/Session.h"
+#include "transmission/ClaimBuild.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace kest::admin {
@@ -85,6 +96,45 @@ QString batchField(const db::Row &row, int column)
 
 const QString SchemaVersionFact = QStringLiteral("schema-version");
 
+// The options that name a practice database server, shared by link and migrate.
+void addServerOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("socket"), QStringLiteral("The server's socket on this computer."), QStringLiteral("PATH")});
+    parser.addOption({QStringLiteral("database"), QStringLiteral("The practice database."), QStringLiteral("NAME"), QStringLiteral("kest")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("The database account."), QStringLiteral("USER")});
+    parser.addOption({QStringLiteral("password-file"), QStringLiteral("Read the password from this file, not standard input."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("tls"), QStringLiteral("Connect with TLS and verify the server's certificate.")});
+    parser.addOption({QStringLiteral("tls-ca"), QStringLiteral("The certificate authority file for --tls."), QStringLiteral("FILE")});
+}
+
+// The server link those options give, with the password read; false (told) when they do not fit.
+bool readServerLink(const QCommandLineParser &parser, const QString &serverOption, const QString &command, Io io,
+                    practice::ServerLink &link)
+{
+    if (!parser.isSet(QStringLiteral("user"))) {
+        fail(io, command, QStringLiteral("--user is required with --") + serverOption);
+        return false;
+    }
+    const QString server = parser.value(serverOption);
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    link.host = colon > 0 ? server.left(colon) : server;
+    if (colon > 0) {
+        bool ok = false;
+        link.port = server.mid(colon + 1).toUInt(&ok);
+        if (!ok || link.port == 0 || link.port > 65535) {
+            fail(io, command, QStringLiteral("\"%1\" is not a port number").arg(server.mid(colon + 1)));
+            return false;
+        }
+    }
+    link.socket = parser.value(QStringLiteral("socket"));
+    link.database = parser.value(QStringLiteral("database"));
+    link.user = parser.value(QStringLiteral("user"));
+    link.tls = parser.isSet(QStringLiteral("tls"));
+    link.tlsCa = parser.value(QStringLiteral("tls-ca"));
+    link.password = readSecret(io, parser.value(QStringLiteral("password-file")));
+    return true;
+}
+
 db::BackupProgress tableProgress(Io io, bool quiet)
 {
     if (quiet)
@@ -131,6 +181,35 @@ int restoreInto(db::Database &db, const QString &path, bool ask, bool quiet, con
     return 0;
 }
 
+// Messages go to standard output; a question gets the answer Esc gives, as
+// nobody is there to answer it.
+class ConsolePrompter final : public platform::Prompter {
+public:
+    explicit ConsolePrompter(QTextStream &out) : m_out(out) {}
+    void inform(const QString &text, const QString &, platform::PromptIcon) override { say(text); }
+    bool askYesNo(const QString &text, const QString &, platform::PromptIcon) override { return say(text), false; }
+    bool askBeforeRemoving(const QString &text, const QString &) override { return say(text), false; }
+    platform::Answer askYesNoCancel(const QString &text, const QString &, platform::PromptIcon) override
+    {
+        say(text);
+        return platform::Answer::Cancel;
+    }
+    std::optional<QString> askText(const QString &prompt, const QString &, const QString &) override
+    {
+        say(prompt);
+        return std::nullopt;
+    }
+    std::optional<QString> askPassword(const QString &prompt, const QString &) override
+    {
+        say(prompt);
+        return std::nullopt;
+    }
+
+private:
+    void say(const QString &text) { m_out << text << "\n"; }
+    QTextStream &m_out;
+};
+
 } // namespace
 
 int initCommand(const QStringList &args, Io io)
@@ -158,8 +237,9 @@ int initCommand(const QStringList &args, Io io)
         const QStringList applied = shell::installPracticeDatabase(*db);
         for (const QString &file : applied)
             io.out << "applied " << QString(file).remove(0, 2) << "\n";
+        const bool demoLoaded = parser.isSet(QStringLiteral("demo")) && shell::loadDemoPractice(*db);
         if (parser.isSet(QStringLiteral("demo")))
-            io.out << (shell::loadDemoPractice(*db) ? "demo practice loaded\n" : "the practice is already set up\n");
+            io.out << (demoLoaded ? "demo practice loaded\n" : "the practice is already set up\n");
         if (!ws.settings.fileExists()) {
             if (!shell::createWorkstationSettings(*db, ws.settings))
                 return fail(io, QStringLiteral("init"), QStringLiteral("cannot write ") + ws.settings.path());
@@ -167,6 +247,8 @@ int initCommand(const QStringList &args, Io io)
                 practice::linkEmbedded(ws.settings);
             io.out << "workstation settings written to " << ws.settings.path() << "\n";
         }
+        if (demoLoaded)
+            transmission::placeDemoResponseFiles(ws.settings);
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("init"), QString::fromUtf8(e.what()));
@@ -220,12 +302,7 @@ int linkCommand(const QStringList &args, Io io)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("embedded"), QStringLiteral("Use the embedded practice database.")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("The practice database server."), QStringLiteral("HOST[:PORT]")});
-    parser.addOption({QStringLiteral("socket"), QStringLiteral("The server's socket on this computer."), QStringLiteral("PATH")});
-    parser.addOption({QStringLiteral("database"), QStringLiteral("The practice database."), QStringLiteral("NAME"), QStringLiteral("kest")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("The database account."), QStringLiteral("USER")});
-    parser.addOption({QStringLiteral("password-file"), QStringLiteral("Read the password from this file, not standard input."), QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("tls"), QStringLiteral("Connect with TLS and verify the server's certificate.")});
-    parser.addOption({QStringLiteral("tls-ca"), QStringLiteral("The certificate authority file for --tls."), QStringLiteral("FILE")});
+    addServerOptions(parser);
     int code = 0;
     if (!parse(parser, QStringLiteral("link"),
                QStringLiteral("Links this workstation to its practice database. The server password is read from "
@@ -241,27 +318,12 @@ int linkCommand(const QStringList &args, Io io)
         io.out << "linked to the embedded practice database in " << practice::embeddedDatabaseFolder(ws.folder) << "\n";
         return 0;
     }
-    if (!parser.isSet(QStringLiteral("user")))
-        return fail(io, QStringLiteral("link"), QStringLiteral("--user is required with --server"));
     practice::ServerLink link;
-    const QString server = parser.value(QStringLiteral("server"));
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    link.host = colon > 0 ? server.left(colon) : server;
-    if (colon > 0) {
-        bool ok = false;
-        link.port = server.mid(colon + 1).toUInt(&ok);
-        if (!ok || link.port == 0 || link.port > 65535)
-            return fail(io, QStringLiteral("link"), QStringLiteral("\"%1\" is not a port number").arg(server.mid(colon + 1)));
-    }
-    link.socket = parser.value(QStringLiteral("socket"));
-    link.database = parser.value(QStringLiteral("database"));
-    link.user = parser.value(QStringLiteral("user"));
-    link.tls = parser.isSet(QStringLiteral("tls"));
-    link.tlsCa = parser.value(QStringLiteral("tls-ca"));
-    link.password = readSecret(io, parser.value(QStringLiteral("password-file")));
+    if (!readServerLink(parser, QStringLiteral("server"), QStringLiteral("link"), io, link))
+        return 1;
     if (!practice::linkServer(ws.settings, ws.folder, link))
         return fail(io, QStringLiteral("link"), QStringLiteral("cannot write the workstation settings in ") + ws.folder);
-    io.out << "linked to database " << link.database << " on " << server << "\n";
+    io.out << "linked to database " << link.database << " on " << parser.value(QStringLiteral("server")) << "\n";
     try {
         const practice::ServerFacts facts = practice::describeServer(ws.settings, ws.folder);
         io.out << "server: MariaDB " << facts.version << ", lower_case_table_names=" << facts.lowerCaseTableNames
@@ -272,6 +334,66 @@ int linkCommand(const QStringList &args, Io io)
         return 0;
     } catch (const db::DbError &e) {
         return fail(io, QStringLiteral("link"), QStringLiteral("linked, but the server cannot be reached: ") + e.message());
+    }
+}
+
+int migrateCommand(const QStringList &args, Io io)
+{
+    const QString command = QStringLiteral("migrate");
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("to-server"), QStringLiteral("The practice database server."), QStringLiteral("HOST[:PORT]")});
+    addServerOptions(parser);
+    parser.addOption({QStringLiteral("yes"), QStringLiteral("Replace a server database that holds tables without asking.")});
+    int code = 0;
+    if (!parse(parser, command,
+               QStringLiteral("Moves this workstation's embedded practice database onto a MariaDB server and links the "
+                              "workstation to it. The server password is read from standard input (or "
+                              "--password-file). The embedded copy stays where it was, untouched."),
+               args, io, code))
+        return code;
+    if (!parser.isSet(QStringLiteral("to-server")))
+        return fail(io, command, QStringLiteral("--to-server HOST[:PORT] is required"));
+    practice::ServerLink link;
+    if (!readServerLink(parser, QStringLiteral("to-server"), command, io, link))
+        return 1;
+    Workstation ws;
+    if (practice::connectionOptions(ws.settings, ws.folder).mode != db::ConnectionOptions::Mode::Embedded)
+        return fail(io, command, QStringLiteral("this workstation already uses a server; migrate moves an embedded practice"));
+    try {
+        QTemporaryFile backup(ws.folder + QStringLiteral("/migrate-XXXXXX.sql"));
+        if (!backup.open())
+            return fail(io, command, QStringLiteral("cannot write a backup in ") + ws.folder);
+        {
+            auto embedded = practice::openPracticeDatabase(ws.settings, ws.folder);
+            shell::requireCurrentSchema(*embedded);
+            io.out << "reading the embedded practice database\n";
+            db::writeBackup(*embedded, backup, {{SchemaVersionFact, QString::number(shell::recordedSchemaVersion(*embedded))}},
+                            {}, shell::practiceTableSpelling);
+            if (!backup.flush())
+                return fail(io, command, QStringLiteral("cannot write a backup in ") + ws.folder);
+        }
+        if (!practice::linkServer(ws.settings, ws.folder, link))
+            return fail(io, command, QStringLiteral("cannot write the workstation settings in ") + ws.folder);
+        int result = 1;
+        try {
+            auto server = practice::openPracticeDatabase(ws.settings, ws.folder, true);
+            result = restoreInto(*server, backup.fileName(), !parser.isSet(QStringLiteral("yes")), false, command, io);
+        } catch (...) {
+            practice::linkEmbedded(ws.settings);
+            throw;
+        }
+        if (result != 0) {
+            practice::linkEmbedded(ws.settings);
+            return result;
+        }
+        io.out << "this workstation now uses database " << link.database << " on " << parser.value(QStringLiteral("to-server"))
+               << "\nlink each other workstation with: kest-admin link --server " << parser.value(QStringLiteral("to-server"))
+               << " --database " << link.database << " --user USER\n";
+        return 0;
+    } catch (const db::BackupError &e) {
+        return fail(io, command, e.message() + QStringLiteral(" (this workstation stays on its embedded database)"));
+    } catch (const std::exception &e) {
+        return fail(io, command, QString::fromUtf8(e.what()) + QStringLiteral(" (this workstation stays on its embedded database)"));
     }
 }
 
@@ -440,6 +562,31 @@ int feesImportCommand(const QStringList &args, Io io)
     }
 }
 
+int claimsReceiveCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    int code = 0;
+    if (!parse(parser, QStringLiteral("claims receive"),
+               QStringLiteral("Reads the response and schedule files the transmission program has left (the "
+                              "workstation settings FilePathRxTransmission and FileArchiveRx), as the Receive "
+                              "button of the claims window does. A file that cannot be read is left where it is."),
+               args, io, code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(io, QStringLiteral("claims receive"), QStringLiteral("takes no arguments"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        const auto result = transmission::receiveFiles(*db, transmission::receiveFolders(ws.settings),
+                                                       QDateTime::currentDateTime());
+        for (const QString &problem : result.problems)
+            io.err << problem << "\n";
+        io.out << transmission::receivedMessage(result.received) << "\n";
+        return result.problems.isEmpty() ? 0 : 1;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("claims receive"), QString::fromUtf8(e.what()));
+    }
+}
 
 int backupCommand(const QStringList &args, Io io)
 {
@@ -463,7 +610,7 @@ int backupCommand(const QStringList &args, Io io)
             return fail(io, QStringLiteral("backup"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         const db::BackupContents contents = db::writeBackup(
             *db, file, {{SchemaVersionFact, QString::number(shell::recordedSchemaVersion(*db))}},
-            tableProgress(io, parser.isSet(QStringLiteral("quiet"))));
+            tableProgress(io, parser.isSet(QStringLiteral("quiet"))), shell::practiceTableSpelling);
         // It holds patients' records.
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!file.commit())
@@ -501,6 +648,48 @@ int restoreCommand(const QStringList &args, Io io)
         return fail(io, QStringLiteral("restore"), e.message());
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("restore"), QString::fromUtf8(e.what()));
+    }
+}
+
+int claimsBuildCommand(const QStringList &args, Io io)
+{
+    const QString command = QStringLiteral("claims build");
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("dentist"), QStringLiteral("The dentist whose selected claims are built."),
+                      QStringLiteral("PAYROLL_ID")});
+    parser.addOption({QStringLiteral("assessments"), QStringLiteral("Build the selected assessment claims instead.")});
+    int code = 0;
+    if (!parse(parser, command,
+               QStringLiteral("Builds the interchange file of a dentist's selected claims into the transmission folder "
+                              "(the workstation setting FilePathTxTransmission) and marks them sent, as the Claims "
+                              "Send window's Build does. Exits non-zero when nothing was built."),
+               args, io, code))
+        return code;
+    bool dentistOk = false;
+    const int dentist = parser.value(QStringLiteral("dentist")).toInt(&dentistOk);
+    if (!dentistOk)
+        return fail(io, command, QStringLiteral("--dentist PAYROLL_ID is required"));
+    if (parser.isSet(QStringLiteral("assessments")))
+        return fail(io, command, QStringLiteral("assessment claims leave as XML documents, which this version does "
+                                                "not write yet"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        ConsolePrompter prompter(io.out);
+        platform::SystemClock clock;
+        platform::QtDesktop desktop;
+        platform::QtHttpClient http;
+        platform::HostSystemInfo system;
+        db::DiagnosticLog log(practice::diagnosticLogPath(ws.folder));
+        practice::Session session;
+        const practice::Services services{*db, ws.settings, prompter, clock, desktop, http, system, log, session};
+        const transmission::BuildResult result = transmission::buildClaimsSend(services, dentist);
+        if (!result.built)
+            return 1;
+        io.out << result.claims << " claims written to " << result.fileName << "\n";
+        return 0;
+    } catch (const std::exception &e) {
+        return fail(io, command, QString::fromUtf8(e.what()));
     }
 }
 

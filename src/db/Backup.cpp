@@ -105,7 +105,7 @@ QString summaryExpression(const std::vector<Column> &columns)
     return QStringLiteral("COALESCE(SUM(CRC32(CONCAT_WS('|', %1, CONCAT(%2)))), 0)").arg(values.join(u','), nulls.join(u','));
 }
 
-void writeTableRows(Database &db, QIODevice &file, const QString &table)
+void writeTableRows(Database &db, QIODevice &file, const QString &table, const QString &spelled)
 {
     const std::vector<Column> columns = storedColumns(db, table);
     QStringList names, selected, placeholders;
@@ -114,7 +114,7 @@ void writeTableRows(Database &db, QIODevice &file, const QString &table)
         selected << readableColumn(column);
         placeholders << (column.kind == Column::Kind::Binary ? QStringLiteral("UNHEX(?)") : QStringLiteral("?"));
     }
-    const QByteArray head = QStringLiteral("INSERT INTO %1 (%2) VALUES\n").arg(quoteIdentifier(table), names.join(u',')).toUtf8();
+    const QByteArray head = QStringLiteral("INSERT INTO %1 (%2) VALUES\n").arg(quoteIdentifier(spelled), names.join(u',')).toUtf8();
     const QString rowTemplate = QLatin1Char('(') + placeholders.join(u',') + QLatin1Char(')');
     const ResultSet rows = db.query(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(u','), quoteIdentifier(table)));
     QByteArray statement;
@@ -290,7 +290,8 @@ TableSummary summariseTable(Database &db, const QString &table)
     return {table, result.first().integer(u"n"), result.first().text(u"sum")};
 }
 
-BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QString> &facts, const BackupProgress &progress)
+BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QString> &facts, const BackupProgress &progress,
+                           const TableSpelling &spelling)
 {
     BackupContents contents{QDateTime::currentDateTime(), facts, {}};
     Transaction snapshot(db);
@@ -303,10 +304,16 @@ BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QS
         const QString &table = tables[i];
         if (progress)
             progress(i + 1, int(tables.size()), table);
+        const QString spelled = spelling ? spelling(table) : table;
         const ResultSet created = db.query(QStringLiteral("SHOW CREATE TABLE ") + quoteIdentifier(table));
-        write(file, TablePrefix + table.toUtf8() + '\n' + created.first().text(1).toUtf8() + ";\n");
-        writeTableRows(db, file, table);
-        contents.tables.push_back(summariseTable(db, table));
+        QString definition = created.first().text(1);
+        const qsizetype named = definition.indexOf(quoteIdentifier(table)); // in "CREATE TABLE `name` ("
+        definition.replace(named, quoteIdentifier(table).size(), quoteIdentifier(spelled));
+        write(file, TablePrefix + spelled.toUtf8() + '\n' + definition.toUtf8() + ";\n");
+        writeTableRows(db, file, table, spelled);
+        TableSummary summary = summariseTable(db, table);
+        summary.table = spelled;
+        contents.tables.push_back(summary);
     }
     for (const QString &definition : triggerDefinitions(db))
         write(file, definition.toUtf8() + ";\n");

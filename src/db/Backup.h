@@ -29,12 +29,16 @@ struct BackupContents {
 // Called before each table: its position from 1, the number of tables, its name.
 using BackupProgress = std::function<void(int position, int tables, const QString &table)>;
 
+// A table's name as it is to be written (the catalogue of an embedded
+// database gives names in lower case).
+using TableSpelling = std::function<QString(const QString &table)>;
+
 // Writes every table of the connection's database (definition and rows) and
 // its triggers as SQL text, all read in one consistent snapshot, followed by
 // each table's row count and checksum. Throws DbError, or BackupError when
 // the file cannot be written.
 BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QString> &facts,
-                           const BackupProgress &progress = {});
+                           const BackupProgress &progress = {}, const TableSpelling &spelling = {});
 
 // The head and tail of a backup file, read without restoring it; throws
 // BackupError for a file that is not a whole backup.

@@ -1,5 +1,7 @@
 #include "support/TestRegistry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,11 +30,11 @@ class AdminCommandsTest : public QObject {
         return path;
     }
 
-    Run admin(const QStringList &args, const QByteArray &input = {})
+    Run admin(const QStringList &args, const QByteArray &input = {}, const QString &dataFolder = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KEST_DATA"), m_data.path());
+        env.insert(QStringLiteral("KEST_DATA"), dataFolder.isEmpty() ? m_data.path() : dataFolder);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(KEST_ADMIN_PROGRAM), args);
         if (!process.waitForStarted())
@@ -106,6 +108,8 @@ private slots:
                                             << "kest-admin fees import: give one fee file";
         QTest::newRow("fee file missing") << QStringList{"fees", "import", "/nonexistent/fees.txt", "--year", "2024"}
                                           << QByteArray() << 1 << "/nonexistent/fees.txt: cannot read the file";
+        QTest::newRow("build needs a dentist") << QStringList{"claims", "build"} << QByteArray() << 1
+                                               << "kest-admin claims build: --dentist PAYROLL_ID is required";
     }
     void badArgumentsFailWithAMessage()
     {
@@ -175,13 +179,127 @@ private slots:
         QCOMPARE(tables.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("0"));
     }
 
+    void claimsReceiveStoresTheFilesLeftForIt()
+    {
+        const QString incoming = m_files.filePath(QStringLiteral("received"));
+        QVERIFY(QDir().mkpath(incoming));
+        QVERIFY(admin({QStringLiteral("setting"), QStringLiteral("FilePathRxTransmission"), incoming}).exitCode == 0);
+        QFile file(incoming + QStringLiteral("/A0DPB900.rcv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("UNB+UNOA:1+NHSBSA+12345+261201:0930+000900'BUL+Schedule delayed'UNZ+1+000900'");
+        file.close();
+        QFile broken(incoming + QStringLiteral("/broken.rcv"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not an interchange");
+        broken.close();
+
+        const Run run = admin({QStringLiteral("claims"), QStringLiteral("receive")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QStringLiteral("1 file(s) were successfully received\n"));
+        QVERIFY2(run.err.startsWith(QLatin1String("broken.rcv could not be read")), qPrintable(run.err));
+        const Run stored = admin({QStringLiteral("sql"), QStringLiteral("SELECT `Message` FROM `Report`")});
+        QCOMPARE(stored.out, QStringLiteral("Message\nSchedule delayed\n"));
+        QVERIFY(!QFile::exists(incoming + QStringLiteral("/A0DPB900.rcv")));
+    }
+
+    // A restore replaces the database only when asked, and only with a whole backup.
+    void restoreBringsBackTheBackedUpPractice()
+    {
+        const QString backup = m_files.filePath(QStringLiteral("practice.sql"));
+        const Run made = admin({QStringLiteral("backup"), backup});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QVERIFY2(made.out.contains(QLatin1String(" tables to ")), qPrintable(made.out));
+        QCOMPARE(QFile::permissions(backup) & 0x0077, QFileDevice::Permissions());
+        const QStringList count{QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM `tblGlobalSysConfig`")};
+        const QString before = admin(count).out;
+        QCOMPARE(admin({QStringLiteral("sql"), QStringLiteral("DELETE FROM `tblGlobalSysConfig`")}).exitCode, 0);
+
+        const Run declined = admin({QStringLiteral("restore"), backup}, "no\n");
+        QCOMPARE(declined.exitCode, 1);
+        QVERIFY2(declined.err.contains(QLatin1String("nothing was changed")), qPrintable(declined.err));
+        QVERIFY(admin(count).out != before);
+
+        QFile whole(backup);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray content = whole.readAll();
+        const QString cut = writeFile(QStringLiteral("cut.sql"), content.left(content.size() / 2));
+        const Run refused = admin({QStringLiteral("restore"), cut, QStringLiteral("--yes")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QLatin1String("not whole")), qPrintable(refused.err));
+
+        const Run restored = admin({QStringLiteral("restore"), backup}, "yes\n");
+        QVERIFY2(restored.exitCode == 0, qPrintable(restored.err));
+        QCOMPARE(admin(count).out, before);
+    }
+
+    // The embedded practice moves to a server: the server then holds it under
+    // the names the program uses, and this workstation is linked to it.
+    void migrateMovesThePracticeOntoAServer()
+    {
+        const QString socket = qEnvironmentVariable("KEST_TEST_SERVER_SOCKET");
+        if (socket.isEmpty())
+            QSKIP("needs the test server that ./kest.sh test starts");
+        QTemporaryDir folder;
+        QVERIFY(admin({QStringLiteral("init"), QStringLiteral("--demo")}, {}, folder.path()).exitCode == 0);
+        const QString database = QStringLiteral("kt_migrate_%1").arg(QCoreApplication::applicationPid());
+        const QByteArray password = qgetenv("KEST_TEST_SERVER_PASSWORD") + '\n';
+        const Run moved = admin({QStringLiteral("migrate"), QStringLiteral("--to-server"), QStringLiteral("localhost"),
+                                 QStringLiteral("--socket"), socket, QStringLiteral("--database"), database,
+                                 QStringLiteral("--user"), qEnvironmentVariable("KEST_TEST_SERVER_USER", QStringLiteral("root"))},
+                                password, folder.path());
+        QVERIFY2(moved.exitCode == 0, qPrintable(moved.err));
+        QVERIFY2(moved.out.contains(QLatin1String("kest-admin link --server localhost --database ") + database), qPrintable(moved.out));
+
+        const Run rows = admin({QStringLiteral("sql"), QStringLiteral("SELECT @@version NOT LIKE '%embedded%', COUNT(*) > 0, "
+                                                                     "(SELECT COUNT(*) FROM information_schema.TRIGGERS "
+                                                                     "WHERE TRIGGER_SCHEMA = DATABASE()) FROM `Employee Data`")},
+                               {}, folder.path());
+        QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
+        QCOMPARE(rows.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1\t1\t4"));
+        admin({QStringLiteral("sql"), QStringLiteral("DROP DATABASE ") + database}, {}, folder.path());
+    }
+
+    // A scheduled job: the build says what the window says and fails with a non-zero exit.
+    void claimsBuildWritesTheDentistsFile()
+    {
+        const Run added = admin({QStringLiteral("sql"),
+                                 QStringLiteral("INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `New Pin`) VALUES "
+                                                "(2, 'Dentist', '42'); INSERT INTO `Claim Header` (`Claim id`, "
+                                                "`Status`, `Dentist Name`, `version no`, FormUsed, PSurname) VALUES "
+                                                "(7, 1, 2, '1', 'FP17B', 'Smith')")});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const QString folder = m_files.filePath(QStringLiteral("transmission"));
+        QCOMPARE(admin({QStringLiteral("setting"), QStringLiteral("FilePathTxTransmission"), folder}).exitCode, 0);
+        QCOMPARE(admin({QStringLiteral("setting"), QStringLiteral("Practice SiteNo"), QStringLiteral("12345")}).exitCode, 0);
+        const QStringList build{QStringLiteral("claims"), QStringLiteral("build"), QStringLiteral("--dentist"),
+                                QStringLiteral("2")};
+
+        const Run noFolder = admin(build);
+        QCOMPARE(noFolder.exitCode, 1);
+        QVERIFY2(noFolder.out.contains(QLatin1String("Encoding errors encountered. No claims encoded.")),
+                 qPrintable(noFolder.out));
+
+        QVERIFY(QDir().mkpath(folder));
+        const Run built = admin(build);
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err + built.out));
+        QVERIFY2(built.out.endsWith(QStringLiteral("Encoding Complete\n1 claims written to %1/A0DPB001.snd\n").arg(folder)),
+                 qPrintable(built.out));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/A0DPB001.snd")));
+
+        const Run again = admin(build);
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.out, QStringLiteral("No patient record found to build\n"));
+    }
+
     void helpOnEveryCommand_data()
     {
         QTest::addColumn<QStringList>("command");
-        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password"})
+        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password", "backup", "restore", "migrate"})
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};
+        QTest::newRow("claims receive") << QStringList{"claims", "receive"};
+        QTest::newRow("claims build") << QStringList{"claims", "build"};
     }
     void helpOnEveryCommand()
     {

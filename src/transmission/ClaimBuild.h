@@ -1,0 +1,50 @@
+#pragma once
+
+#include "transmission/InterchangeWriter.h"
+
+#include <QString>
+#include <vector>
+
+namespace kest::db { class Database; }
+namespace kest::practice { struct Services; }
+
+// Building a transmission: a dentist's selected claims become the build list
+// (the per-connection table `TClaimsItemBuild List`), the interchange file is
+// written from it, and the claims it carried are marked sent. The whole build
+// is one transaction that holds the file counter `A0DPBx` from the moment it
+// takes a number, so builds on several workstations follow one another and
+// never share a file name.
+namespace kest::transmission {
+
+inline const QString BuildListTable = QStringLiteral("TClaimsItemBuild List");
+
+// A line of the build list as a window or a print-out shows it.
+enum class BuildKind { Claims, Assessments };
+
+// Makes the build list afresh for the dentist's selected claims of the kind
+// (`Status` 1, or 11 for assessments), not deleted, in claim number order.
+// Answers how many rows it holds.
+int prepareBuildList(db::Database &db, int dentist, BuildKind kind);
+
+// The rows of the build list with their coded columns worked out and written
+// back, money in pence, and each claim's items and charting.
+std::vector<InterchangeClaim> readBuildList(const practice::Services &services);
+
+// One column of the dentist's `Employee Data` row, trimmed; "" when no such dentist.
+enum class DentistItem { ProtectionNumber = 1, Contract = 2, HealthServiceNumber = 3, Pin = 4 };
+QString dentistItem(db::Database &db, int dentist, DentistItem which);
+// False while the workstation's `Practice SiteNo` is still the placeholder.
+bool siteNumberValid(const practice::Services &services);
+
+struct BuildResult {
+    bool built = false;
+    QString fileName;   // the full path of the file written
+    int claims = 0;
+};
+
+// The whole build for the dentist's selected form claims, telling the user
+// what the system tells ("Encoding Complete", the failures). A failure leaves
+// no file under a final name and changes nothing in the database.
+BuildResult buildClaimsSend(const practice::Services &services, int dentist);
+
+} // namespace kest::transmission
