@@ -15,6 +15,8 @@
 #include "claims/ui/CourseEstimatesWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
+#include "estimates/ui/CourseEstimateNewWindow.h"
+#include "estimates/ui/CourseScreenPrintouts.h"
 #include "medical/ui/DoctorInfoWindow.h"
 #include "medical/ui/MedicalHistoryWindow.h"
 #include "notes/ui/ClinicalNotesWindow.h"
@@ -132,9 +134,11 @@ void registerWindows(practice::ModuleRegistry &modules)
         if (const int course = courseToShow(services, request)) {
             accounts::CourseLedger ledger(services.db);
             claims::CourseEstimatesWindow window(services, ledger, course, parent);
+            window.offerPrintouts(estimates::courseScreenPrintouts(services, course, &window));
             window.exec();
         }
     });
+    modules.add(QStringLiteral("frmCourseEstimateNew"), openCourseDialog<estimates::CourseEstimateNewWindow>);
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();

@@ -7,6 +7,7 @@
 #include "practice/Services.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
+#include "practice/ui/PrintButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,8 @@ CourseEstimatesWindow::CourseEstimatesWindow(practice::Services &services, Cours
       m_submissionOnly(new QCheckBox(QStringLiteral("&Submission only"), this)),
       m_priorApproval(new QCheckBox(QStringLiteral("Prior &approval flagged"), this)),
       m_reSend(new QLineEdit(this)), m_queryIndicator(new QComboBox(this)), m_carePlan(new QLineEdit(this)),
-      m_accountHolder(new QLineEdit(this)), m_process(new QPushButton(QStringLiteral("&Process"), this))
+      m_accountHolder(new QLineEdit(this)), m_process(new QPushButton(QStringLiteral("&Process"), this)),
+      m_printouts(new QHBoxLayout), m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("Course_Estimates"));
     setWindowTitle(Title);
@@ -70,6 +72,9 @@ CourseEstimatesWindow::CourseEstimatesWindow(practice::Services &services, Cours
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeEntries());
     layout->addWidget(makeMoney());
+    m_status->setObjectName(QStringLiteral("Status"));
+    layout->addWidget(m_status);
+    layout->addLayout(m_printouts);
     auto *buttons = new QDialogButtonBox(this);
     m_process->setObjectName(QStringLiteral("Process"));
     buttons->addButton(m_process, QDialogButtonBox::ActionRole);
@@ -210,6 +215,38 @@ std::optional<ProcessChoices> CourseEstimatesWindow::readChoices()
         choices.carePlan = *amount;
     }
     return choices;
+}
+
+void CourseEstimatesWindow::offerPrintouts(CoursePrintouts printouts)
+{
+    m_printers = std::move(printouts);
+    const auto addPrintButton = [this](const QString &name, const QString &text, const CoursePrintout *which) {
+        auto *button = new practice::PrintButton(m_services.prompter, [this, which] { return printout(*which); }, this);
+        button->setObjectName(name);
+        button->setText(text);
+        m_printouts->addWidget(button);
+    };
+    addPrintButton(QStringLiteral("PrintEstimate"), QStringLiteral("Print &Estimate..."), &m_printers.estimate);
+    addPrintButton(QStringLiteral("PrintInvoice"), QStringLiteral("Print &Invoice..."), &m_printers.invoice);
+    auto *screen = new QPushButton(QStringLiteral("Estimate Scree&n..."), this);
+    screen->setObjectName(QStringLiteral("EstimateScreen"));
+    screen->setAutoDefault(false);
+    connect(screen, &QPushButton::clicked, this, [this] { m_printers.openEstimateScreen(); });
+    m_printouts->addWidget(screen);
+    m_printouts->addStretch();
+}
+
+std::optional<practice::PrintDocument> CourseEstimatesWindow::printout(const CoursePrintout &printout)
+{
+    const std::optional<ProcessChoices> choices = readChoices();
+    if (!choices)
+        return std::nullopt;
+    m_status->setText(printout.caption);
+    m_status->repaint();
+    std::optional<practice::PrintDocument> document;
+    practice::tryAction(m_services, Where, [&] { document = printout.build(choices->kind, choices->carePlan); });
+    m_status->clear();
+    return document;
 }
 
 void CourseEstimatesWindow::process()
