@@ -23,9 +23,9 @@ std::vector<AuditEntry> readAuditTrail(db::Database &db, const AuditFilter &filt
 {
     QString sql = QStringLiteral("SELECT * FROM `tblAuditTrail` WHERE 1 = 1");
     db::Params params;
-    const auto narrow = [&](const char *condition, db::SqlValue value) {
+    const auto narrow = [&](const char *condition, const auto &value) {
         sql += QLatin1String(condition);
-        params.push_back(std::move(value));
+        params.emplace_back(value);
     };
     if (filter.from.isValid())
         narrow(" AND `When` >= ?", filter.from);
@@ -39,8 +39,7 @@ std::vector<AuditEntry> readAuditTrail(db::Database &db, const AuditFilter &filt
         narrow(" AND `Patient` = ?", filter.patient);
     if (!filter.text.isEmpty())
         narrow(" AND INSTR(`Change`, ?) > 0", filter.text);
-    sql += QStringLiteral(" ORDER BY `When` DESC, `id` DESC LIMIT ?");
-    params.push_back(limit);
+    sql += QStringLiteral(" ORDER BY `When` DESC, `id` DESC LIMIT %1").arg(limit);
 
     std::vector<AuditEntry> entries;
     for (const db::Row row : db.query(sql, params))
