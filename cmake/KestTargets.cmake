@@ -14,10 +14,18 @@ function(kest_use_widgets_pch target)
 endfunction()
 
 # The automatic moc step of CMake 3.25 under Ninja does not notice sources
-# added since it last ran; a list of them that changes with them makes it run.
+# added since it last ran: when the list of sources changes, its stamp goes,
+# so that it runs again.
 function(kest_rerun_moc_on_new_sources target)
   get_target_property(sources ${target} SOURCES)
   set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}-sources.txt)
+  set(previous "")
+  if(EXISTS ${list})
+    file(READ ${list} previous)
+  endif()
+  if(NOT previous STREQUAL "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
   file(CONFIGURE OUTPUT ${list} CONTENT "${sources}")
   set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list})
 endfunction()

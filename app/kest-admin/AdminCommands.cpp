@@ -2,6 +2,7 @@
 #include "AdminCommands.h"
 
 #include "chart/FeeFileImport.h"
+#include "db/Backup.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
@@ -10,6 +11,8 @@
 #include "shell/Login.h"
 #include "practice/PracticeConnection.h"
 #include "shell/PracticeInstaller.h"
+#include "shell/PracticeTables.h"
+#include "shell/SchemaMigrations.h"
 #include "practice/WorkstationSettings.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -23,6 +26,9 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace kest::admin {
@@ -85,6 +91,93 @@ QString batchField(const db::Row &row, int column)
     text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return text;
+}
+
+const QString SchemaVersionFact = QStringLiteral("schema-version");
+
+// The options that name a practice database server, shared by link and migrate.
+void addServerOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("socket"), QStringLiteral("The server's socket on this computer."), QStringLiteral("PATH")});
+    parser.addOption({QStringLiteral("database"), QStringLiteral("The practice database."), QStringLiteral("NAME"), QStringLiteral("kest")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("The database account."), QStringLiteral("USER")});
+    parser.addOption({QStringLiteral("password-file"), QStringLiteral("Read the password from this file, not standard input."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("tls"), QStringLiteral("Connect with TLS and verify the server's certificate.")});
+    parser.addOption({QStringLiteral("tls-ca"), QStringLiteral("The certificate authority file for --tls."), QStringLiteral("FILE")});
+}
+
+// The server link those options give, with the password read; false (told) when they do not fit.
+bool readServerLink(const QCommandLineParser &parser, const QString &serverOption, const QString &command, Io io,
+                    practice::ServerLink &link)
+{
+    if (!parser.isSet(QStringLiteral("user"))) {
+        fail(io, command, QStringLiteral("--user is required with --") + serverOption);
+        return false;
+    }
+    const QString server = parser.value(serverOption);
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    link.host = colon > 0 ? server.left(colon) : server;
+    if (colon > 0) {
+        bool ok = false;
+        link.port = server.mid(colon + 1).toUInt(&ok);
+        if (!ok || link.port == 0 || link.port > 65535) {
+            fail(io, command, QStringLiteral("\"%1\" is not a port number").arg(server.mid(colon + 1)));
+            return false;
+        }
+    }
+    link.socket = parser.value(QStringLiteral("socket"));
+    link.database = parser.value(QStringLiteral("database"));
+    link.user = parser.value(QStringLiteral("user"));
+    link.tls = parser.isSet(QStringLiteral("tls"));
+    link.tlsCa = parser.value(QStringLiteral("tls-ca"));
+    link.password = readSecret(io, parser.value(QStringLiteral("password-file")));
+    return true;
+}
+
+db::BackupProgress tableProgress(Io io, bool quiet)
+{
+    if (quiet)
+        return {};
+    return [io](int position, int tables, const QString &table) {
+        io.out << "table " << position << " of " << tables << ": " << table << "\n";
+        io.out.flush();
+    };
+}
+
+// Asks before a restore replaces a database that holds anything.
+bool confirmReplacing(db::Database &db, const db::BackupContents &backup, Io io)
+{
+    const qint64 tables = db.scalarInteger(u"SELECT COUNT(*) FROM information_schema.`TABLES` WHERE `TABLE_SCHEMA` = DATABASE()");
+    if (tables == 0)
+        return true;
+    io.out << "The practice database \"" << db.databaseName() << "\" holds " << tables
+           << " tables. Restoring replaces all of it with the backup made "
+           << QLocale::system().toString(backup.made, QLocale::ShortFormat) << ".\nType yes to go on: ";
+    io.out.flush();
+    return io.in.readLine().trimmed().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+// Restores a backup file into the database of the connection, after the checks
+// and the question; answers the exit code.
+int restoreInto(db::Database &db, const QString &path, bool ask, bool quiet, const QString &command, Io io)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(io, command, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const db::BackupContents backup = db::readBackupContents(file);
+    const int version = backup.facts.value(SchemaVersionFact).toInt();
+    if (version > shell::programSchemaVersion())
+        return fail(io, command, QStringLiteral("the backup was made by a newer Kest Dental program (database version %1; "
+                                                "this program knows versions up to %2)")
+                                     .arg(version)
+                                     .arg(shell::programSchemaVersion()));
+    if (ask && !confirmReplacing(db, backup, io))
+        return fail(io, command, QStringLiteral("nothing was changed"));
+    db::restoreBackup(db, file, tableProgress(io, quiet));
+    io.out << "restored " << backup.tables.size() << " tables from " << path << "; every table matches the backup\n";
+    if (version < shell::programSchemaVersion())
+        io.out << "the backup is from an older program: run kest-admin init to bring the database up to date\n";
+    return 0;
 }
 
 // Messages go to standard output; a question gets the answer Esc gives, as
@@ -205,12 +298,7 @@ int linkCommand(const QStringList &args, Io io)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("embedded"), QStringLiteral("Use the embedded practice database.")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("The practice database server."), QStringLiteral("HOST[:PORT]")});
-    parser.addOption({QStringLiteral("socket"), QStringLiteral("The server's socket on this computer."), QStringLiteral("PATH")});
-    parser.addOption({QStringLiteral("database"), QStringLiteral("The practice database."), QStringLiteral("NAME"), QStringLiteral("kest")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("The database account."), QStringLiteral("USER")});
-    parser.addOption({QStringLiteral("password-file"), QStringLiteral("Read the password from this file, not standard input."), QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("tls"), QStringLiteral("Connect with TLS and verify the server's certificate.")});
-    parser.addOption({QStringLiteral("tls-ca"), QStringLiteral("The certificate authority file for --tls."), QStringLiteral("FILE")});
+    addServerOptions(parser);
     int code = 0;
     if (!parse(parser, QStringLiteral("link"),
                QStringLiteral("Links this workstation to its practice database. The server password is read from "
@@ -226,27 +314,12 @@ int linkCommand(const QStringList &args, Io io)
         io.out << "linked to the embedded practice database in " << practice::embeddedDatabaseFolder(ws.folder) << "\n";
         return 0;
     }
-    if (!parser.isSet(QStringLiteral("user")))
-        return fail(io, QStringLiteral("link"), QStringLiteral("--user is required with --server"));
     practice::ServerLink link;
-    const QString server = parser.value(QStringLiteral("server"));
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    link.host = colon > 0 ? server.left(colon) : server;
-    if (colon > 0) {
-        bool ok = false;
-        link.port = server.mid(colon + 1).toUInt(&ok);
-        if (!ok || link.port == 0 || link.port > 65535)
-            return fail(io, QStringLiteral("link"), QStringLiteral("\"%1\" is not a port number").arg(server.mid(colon + 1)));
-    }
-    link.socket = parser.value(QStringLiteral("socket"));
-    link.database = parser.value(QStringLiteral("database"));
-    link.user = parser.value(QStringLiteral("user"));
-    link.tls = parser.isSet(QStringLiteral("tls"));
-    link.tlsCa = parser.value(QStringLiteral("tls-ca"));
-    link.password = readSecret(io, parser.value(QStringLiteral("password-file")));
+    if (!readServerLink(parser, QStringLiteral("server"), QStringLiteral("link"), io, link))
+        return 1;
     if (!practice::linkServer(ws.settings, ws.folder, link))
         return fail(io, QStringLiteral("link"), QStringLiteral("cannot write the workstation settings in ") + ws.folder);
-    io.out << "linked to database " << link.database << " on " << server << "\n";
+    io.out << "linked to database " << link.database << " on " << parser.value(QStringLiteral("server")) << "\n";
     try {
         const practice::ServerFacts facts = practice::describeServer(ws.settings, ws.folder);
         io.out << "server: MariaDB " << facts.version << ", lower_case_table_names=" << facts.lowerCaseTableNames
@@ -257,6 +330,66 @@ int linkCommand(const QStringList &args, Io io)
         return 0;
     } catch (const db::DbError &e) {
         return fail(io, QStringLiteral("link"), QStringLiteral("linked, but the server cannot be reached: ") + e.message());
+    }
+}
+
+int migrateCommand(const QStringList &args, Io io)
+{
+    const QString command = QStringLiteral("migrate");
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("to-server"), QStringLiteral("The practice database server."), QStringLiteral("HOST[:PORT]")});
+    addServerOptions(parser);
+    parser.addOption({QStringLiteral("yes"), QStringLiteral("Replace a server database that holds tables without asking.")});
+    int code = 0;
+    if (!parse(parser, command,
+               QStringLiteral("Moves this workstation's embedded practice database onto a MariaDB server and links the "
+                              "workstation to it. The server password is read from standard input (or "
+                              "--password-file). The embedded copy stays where it was, untouched."),
+               args, io, code))
+        return code;
+    if (!parser.isSet(QStringLiteral("to-server")))
+        return fail(io, command, QStringLiteral("--to-server HOST[:PORT] is required"));
+    practice::ServerLink link;
+    if (!readServerLink(parser, QStringLiteral("to-server"), command, io, link))
+        return 1;
+    Workstation ws;
+    if (practice::connectionOptions(ws.settings, ws.folder).mode != db::ConnectionOptions::Mode::Embedded)
+        return fail(io, command, QStringLiteral("this workstation already uses a server; migrate moves an embedded practice"));
+    try {
+        QTemporaryFile backup(ws.folder + QStringLiteral("/migrate-XXXXXX.sql"));
+        if (!backup.open())
+            return fail(io, command, QStringLiteral("cannot write a backup in ") + ws.folder);
+        {
+            auto embedded = practice::openPracticeDatabase(ws.settings, ws.folder);
+            shell::requireCurrentSchema(*embedded);
+            io.out << "reading the embedded practice database\n";
+            db::writeBackup(*embedded, backup, {{SchemaVersionFact, QString::number(shell::recordedSchemaVersion(*embedded))}},
+                            {}, shell::practiceTableSpelling);
+            if (!backup.flush())
+                return fail(io, command, QStringLiteral("cannot write a backup in ") + ws.folder);
+        }
+        if (!practice::linkServer(ws.settings, ws.folder, link))
+            return fail(io, command, QStringLiteral("cannot write the workstation settings in ") + ws.folder);
+        int result = 1;
+        try {
+            auto server = practice::openPracticeDatabase(ws.settings, ws.folder, true);
+            result = restoreInto(*server, backup.fileName(), !parser.isSet(QStringLiteral("yes")), false, command, io);
+        } catch (...) {
+            practice::linkEmbedded(ws.settings);
+            throw;
+        }
+        if (result != 0) {
+            practice::linkEmbedded(ws.settings);
+            return result;
+        }
+        io.out << "this workstation now uses database " << link.database << " on " << parser.value(QStringLiteral("to-server"))
+               << "\nlink each other workstation with: kest-admin link --server " << parser.value(QStringLiteral("to-server"))
+               << " --database " << link.database << " --user USER\n";
+        return 0;
+    } catch (const db::BackupError &e) {
+        return fail(io, command, e.message() + QStringLiteral(" (this workstation stays on its embedded database)"));
+    } catch (const std::exception &e) {
+        return fail(io, command, QString::fromUtf8(e.what()) + QStringLiteral(" (this workstation stays on its embedded database)"));
     }
 }
 
@@ -422,6 +555,70 @@ int feesImportCommand(const QStringList &args, Io io)
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("fees import"), QString::fromUtf8(e.what()));
+    }
+}
+
+
+int backupCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file to write."));
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Print nothing but errors (for scheduled jobs).")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("backup"),
+               QStringLiteral("Writes the whole practice database, read at one moment, to a file of SQL text with each "
+                              "table's row count and checksum. The file appears only when it is complete."),
+               args, io, code))
+        return code;
+    if (parser.positionalArguments().size() != 1)
+        return fail(io, QStringLiteral("backup"), QStringLiteral("give one backup file"));
+    const QString path = parser.positionalArguments().first();
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(io, QStringLiteral("backup"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        const db::BackupContents contents = db::writeBackup(
+            *db, file, {{SchemaVersionFact, QString::number(shell::recordedSchemaVersion(*db))}},
+            tableProgress(io, parser.isSet(QStringLiteral("quiet"))), shell::practiceTableSpelling);
+        // It holds patients' records.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!file.commit())
+            return fail(io, QStringLiteral("backup"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        if (!parser.isSet(QStringLiteral("quiet")))
+            io.out << "backed up " << contents.tables.size() << " tables to " << path << "\n";
+        return 0;
+    } catch (const db::BackupError &e) {
+        return fail(io, QStringLiteral("backup"), e.message());
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("backup"), QString::fromUtf8(e.what()));
+    }
+}
+
+int restoreCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A file written by kest-admin backup."));
+    parser.addOption({QStringLiteral("yes"), QStringLiteral("Replace the practice database without asking.")});
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Print nothing but errors and the question.")});
+    int code = 0;
+    if (!parse(parser, QStringLiteral("restore"),
+               QStringLiteral("Replaces the practice database with a backup. The backup is loaded and checked against "
+                              "its checksums first; only a complete, matching copy replaces the database, in one step."),
+               args, io, code))
+        return code;
+    if (parser.positionalArguments().size() != 1)
+        return fail(io, QStringLiteral("restore"), QStringLiteral("give one backup file"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder, true);
+        return restoreInto(*db, parser.positionalArguments().first(), !parser.isSet(QStringLiteral("yes")),
+                           parser.isSet(QStringLiteral("quiet")), QStringLiteral("restore"), io);
+    } catch (const db::BackupError &e) {
+        return fail(io, QStringLiteral("restore"), e.message());
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("restore"), QString::fromUtf8(e.what()));
     }
 }
 

@@ -22,6 +22,9 @@ int practicePasswordCommand(const QStringList &args, Io io);
 int sqlCommand(const QStringList &args, Io io);
 int demoCommand(const QStringList &args, Io io);
 int feesImportCommand(const QStringList &args, Io io);
+int backupCommand(const QStringList &args, Io io);
+int restoreCommand(const QStringList &args, Io io);
+int migrateCommand(const QStringList &args, Io io);
 int claimsBuildCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

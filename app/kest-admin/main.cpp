@@ -28,6 +28,11 @@ Commands:
   demo --patients N         add N generated patients to the practice
   fees import FILE --year YYYY [--wales]
                             install a fee year from a fee file (docs/fee-file-format.md)
+  backup FILE [--quiet]     write the whole practice database to FILE, read at one moment
+  restore FILE [--yes]      replace the practice database with a backup (asks first)
+  migrate --to-server HOST[:PORT] --database NAME --user USER
+                            move the embedded practice database onto a server and link
+                            this workstation to it (password on standard input)
   claims build --dentist PAYROLL_ID [--assessments]
                             build the interchange file of a dentist's selected claims
 
@@ -49,8 +54,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
         {QStringLiteral("setting"), settingCommand},
         {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
+        {QStringLiteral("practice-password"), practicePasswordCommand},
         {QStringLiteral("claims build"), claimsBuildCommand},
-        {QStringLiteral("practice-password"), practicePasswordCommand}};
+        {QStringLiteral("backup"), backupCommand}, {QStringLiteral("restore"), restoreCommand},
+        {QStringLiteral("migrate"), migrateCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;

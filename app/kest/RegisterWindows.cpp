@@ -15,7 +15,10 @@
 #include "claims/ui/CourseEstimatesWindow.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "claims/ui/ManualFeeEntryWindow.h"
+#include "medical/ui/DoctorInfoWindow.h"
+#include "medical/ui/MedicalHistoryWindow.h"
 #include "people/ui/ContactsWindow.h"
+#include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
@@ -112,6 +115,19 @@ void registerWindows(practice::ModuleRegistry &modules)
     modules.add(QStringLiteral("frmAccountsDetails"),
                 [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
                     showWindow(new accounts::AccountsDetailsWindow(services, modules, patientOf(services, request), parent));
+                });
+    modules.add(QStringLiteral("frmMedicalHistory"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        const int patient = patientOf(services, request);
+        if (auto *shown = platform::openWindowOf<medical::MedicalHistoryWindow>(
+                [patient](const medical::MedicalHistoryWindow &w) { return w.patient() == patient; }))
+            platform::bringForward(shown);
+        else
+            showWindow(new medical::MedicalHistoryWindow(services, patient, parent));
+    });
+    modules.add(QStringLiteral("frmMedicalHistoryDoctorInfo"),
+                [](Services &services, QWidget *parent, const ModuleRequest &request) {
+                    medical::DoctorInfoWindow window(services, patientOf(services, request), parent);
+                    window.exec();
                 });
     modules.add(QStringLiteral("frmPrePaid"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
         showWindow(new accounts::PrePaidWindow(services, patientOf(services, request), parent));

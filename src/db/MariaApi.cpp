@@ -34,7 +34,7 @@ EmbeddedState &embeddedState()
     return state;
 }
 
-// The server's own account of a failed start: its last lines that say [ERROR].
+// The server's own account of a failed start: its last error lines.
 QString logErrors(const QString &logFile)
 {
     QFile file(logFile);
@@ -42,7 +42,7 @@ QString logErrors(const QString &logFile)
         return {};
     QStringList errors;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.contains("[ERROR]"))
+        if (line.contains("ERROR"))
             errors << QString::fromUtf8(line.trimmed());
     }
     return errors.mid(std::max(qsizetype(0), errors.size() - 5)).join(QLatin1Char('\n'));

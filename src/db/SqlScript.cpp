@@ -4,50 +4,74 @@
 
 namespace kest::db {
 
-QStringList splitSqlScript(const QString &script)
+QStringList SqlStatementSplitter::feed(QStringView text)
 {
     QStringList statements;
-    QString current;
-    QChar quote;
-    bool lineComment = false;
-    bool hasCode = false;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        const QChar c = script[i];
-        const QChar next = i + 1 < script.size() ? script[i + 1] : QChar();
-        if (lineComment) {
-            if (c == QLatin1Char('\n'))
-                lineComment = false;
-            continue;
-        }
-        if (!quote.isNull()) {
-            current += c;
-            if (c == QLatin1Char('\\') && quote != QLatin1Char('`') && !next.isNull()) {
-                current += next;
-                ++i;
-            } else if (c == quote) {
-                quote = QChar();
+    for (const QChar c : text) {
+        if (m_dashPending) {
+            m_dashPending = false;
+            if (c == QLatin1Char('-')) {
+                m_lineComment = true;
+                continue;
             }
+            m_current += QLatin1Char('-');
+            m_hasCode = true;
+        }
+        if (m_lineComment) {
+            if (c == QLatin1Char('\n'))
+                m_lineComment = false;
             continue;
         }
-        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            lineComment = true;
+        if (!m_quote.isNull()) {
+            m_current += c;
+            if (m_escapeNext)
+                m_escapeNext = false;
+            else if (c == QLatin1Char('\\') && m_quote != QLatin1Char('`'))
+                m_escapeNext = true;
+            else if (c == m_quote)
+                m_quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('-')) {
+            m_dashPending = true;
             continue;
         }
         if (c == QLatin1Char(';')) {
-            if (hasCode)
-                statements << current.trimmed();
-            current.clear();
-            hasCode = false;
+            if (m_hasCode)
+                statements << m_current.trimmed();
+            m_current.clear();
+            m_hasCode = false;
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
-            quote = c;
+            m_quote = c;
         if (!c.isSpace())
-            hasCode = true;
-        current += c;
+            m_hasCode = true;
+        m_current += c;
     }
-    if (hasCode)
-        statements << current.trimmed();
+    return statements;
+}
+
+QString SqlStatementSplitter::finish()
+{
+    if (m_dashPending) {
+        m_current += QLatin1Char('-');
+        m_hasCode = true;
+        m_dashPending = false;
+    }
+    const QString last = m_hasCode ? m_current.trimmed() : QString();
+    m_current.clear();
+    m_hasCode = false;
+    return last;
+}
+
+QStringList splitSqlScript(const QString &script)
+{
+    SqlStatementSplitter splitter;
+    QStringList statements = splitter.feed(script);
+    const QString last = splitter.finish();
+    if (!last.isEmpty())
+        statements << last;
     return statements;
 }
 

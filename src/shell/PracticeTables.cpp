@@ -3,7 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 #include <array>
 
 namespace kest::shell {
@@ -23,12 +23,15 @@ constexpr std::array OtherPracticeTables{
     "Section",
 };
 
-QSet<QString> tablesOfTheBuiltInFiles()
+// Each name as the program spells it, by its lower-case form.
+using Spellings = QHash<QString, QString>;
+
+Spellings tablesOfTheBuiltInFiles()
 {
     static const QRegularExpression created(
         QStringLiteral(R"(CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:`([^`]+)`|(\w+)))"),
         QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> tables;
+    Spellings tables;
     for (const QString &folder : {QStringLiteral(":/schema"), QStringLiteral(":/data")}) {
         QDirIterator files(folder, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -36,25 +39,48 @@ QSet<QString> tablesOfTheBuiltInFiles()
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const QString sql = QString::fromUtf8(file.readAll());
-            for (const QRegularExpressionMatch &match : created.globalMatch(sql))
-                tables.insert((match.hasCaptured(1) ? match.captured(1) : match.captured(2)).toLower());
+            for (const QRegularExpressionMatch &match : created.globalMatch(sql)) {
+                const QString name = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+                tables.insert(name.toLower(), name);
+            }
         }
     }
     return tables;
+}
+
+const Spellings &practiceTables()
+{
+    static const Spellings tables = [] {
+        Spellings all = tablesOfTheBuiltInFiles();
+        for (const char *table : OtherPracticeTables)
+            all.insert(QString::fromLatin1(table).toLower(), QString::fromLatin1(table));
+        return all;
+    }();
+    return tables;
+}
+
+const QRegularExpression &feeYearTable()
+{
+    static const QRegularExpression feeYear(QStringLiteral("^(w?)FeeScales(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    return feeYear;
 }
 
 } // namespace
 
 bool isPracticeTable(const QString &name)
 {
-    static const QSet<QString> tables = [] {
-        QSet<QString> all = tablesOfTheBuiltInFiles();
-        for (const char *table : OtherPracticeTables)
-            all.insert(QString::fromLatin1(table).toLower());
-        return all;
-    }();
-    static const QRegularExpression feeYear(QStringLiteral("^w?FeeScales\\d+$"), QRegularExpression::CaseInsensitiveOption);
-    return tables.contains(name.toLower()) || feeYear.match(name).hasMatch();
+    return practiceTables().contains(name.toLower()) || feeYearTable().match(name).hasMatch();
+}
+
+QString practiceTableSpelling(const QString &name)
+{
+    const auto known = practiceTables().constFind(name.toLower());
+    if (known != practiceTables().cend())
+        return *known;
+    const QRegularExpressionMatch feeYear = feeYearTable().match(name);
+    if (feeYear.hasMatch())
+        return (feeYear.captured(1).isEmpty() ? QStringLiteral("FeeScales") : QStringLiteral("wFeeScales")) + feeYear.captured(2);
+    return name;
 }
 
 } // namespace kest::shell

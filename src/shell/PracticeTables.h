@@ -9,4 +9,9 @@ namespace kest::shell {
 // makes or names elsewhere. Sibling programs' scratch tables are not.
 bool isPracticeTable(const QString &name);
 
+// The spelling the program gives a practice table, from the name in any case
+// (an embedded database keeps names in lower case; a server may compare them
+// with their case). Other names come back as they are.
+QString practiceTableSpelling(const QString &name);
+
 } // namespace kest::shell

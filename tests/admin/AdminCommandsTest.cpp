@@ -1,5 +1,6 @@
 #include "support/TestRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,11 +30,11 @@ class AdminCommandsTest : public QObject {
         return path;
     }
 
-    Run admin(const QStringList &args, const QByteArray &input = {})
+    Run admin(const QStringList &args, const QByteArray &input = {}, const QString &dataFolder = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KEST_DATA"), m_data.path());
+        env.insert(QStringLiteral("KEST_DATA"), dataFolder.isEmpty() ? m_data.path() : dataFolder);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(KEST_ADMIN_PROGRAM), args);
         if (!process.waitForStarted())
@@ -178,6 +179,63 @@ private slots:
         QCOMPARE(tables.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("0"));
     }
 
+    // A restore replaces the database only when asked, and only with a whole backup.
+    void restoreBringsBackTheBackedUpPractice()
+    {
+        const QString backup = m_files.filePath(QStringLiteral("practice.sql"));
+        const Run made = admin({QStringLiteral("backup"), backup});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QVERIFY2(made.out.contains(QLatin1String(" tables to ")), qPrintable(made.out));
+        QCOMPARE(QFile::permissions(backup) & 0x0077, QFileDevice::Permissions());
+        const QStringList count{QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM `tblGlobalSysConfig`")};
+        const QString before = admin(count).out;
+        QCOMPARE(admin({QStringLiteral("sql"), QStringLiteral("DELETE FROM `tblGlobalSysConfig`")}).exitCode, 0);
+
+        const Run declined = admin({QStringLiteral("restore"), backup}, "no\n");
+        QCOMPARE(declined.exitCode, 1);
+        QVERIFY2(declined.err.contains(QLatin1String("nothing was changed")), qPrintable(declined.err));
+        QVERIFY(admin(count).out != before);
+
+        QFile whole(backup);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray content = whole.readAll();
+        const QString cut = writeFile(QStringLiteral("cut.sql"), content.left(content.size() / 2));
+        const Run refused = admin({QStringLiteral("restore"), cut, QStringLiteral("--yes")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QLatin1String("not whole")), qPrintable(refused.err));
+
+        const Run restored = admin({QStringLiteral("restore"), backup}, "yes\n");
+        QVERIFY2(restored.exitCode == 0, qPrintable(restored.err));
+        QCOMPARE(admin(count).out, before);
+    }
+
+    // The embedded practice moves to a server: the server then holds it under
+    // the names the program uses, and this workstation is linked to it.
+    void migrateMovesThePracticeOntoAServer()
+    {
+        const QString socket = qEnvironmentVariable("KEST_TEST_SERVER_SOCKET");
+        if (socket.isEmpty())
+            QSKIP("needs the test server that ./kest.sh test starts");
+        QTemporaryDir folder;
+        QVERIFY(admin({QStringLiteral("init"), QStringLiteral("--demo")}, {}, folder.path()).exitCode == 0);
+        const QString database = QStringLiteral("kt_migrate_%1").arg(QCoreApplication::applicationPid());
+        const QByteArray password = qgetenv("KEST_TEST_SERVER_PASSWORD") + '\n';
+        const Run moved = admin({QStringLiteral("migrate"), QStringLiteral("--to-server"), QStringLiteral("localhost"),
+                                 QStringLiteral("--socket"), socket, QStringLiteral("--database"), database,
+                                 QStringLiteral("--user"), qEnvironmentVariable("KEST_TEST_SERVER_USER", QStringLiteral("root"))},
+                                password, folder.path());
+        QVERIFY2(moved.exitCode == 0, qPrintable(moved.err));
+        QVERIFY2(moved.out.contains(QLatin1String("kest-admin link --server localhost --database ") + database), qPrintable(moved.out));
+
+        const Run rows = admin({QStringLiteral("sql"), QStringLiteral("SELECT @@version NOT LIKE '%embedded%', COUNT(*) > 0, "
+                                                                     "(SELECT COUNT(*) FROM information_schema.TRIGGERS "
+                                                                     "WHERE TRIGGER_SCHEMA = DATABASE()) FROM `Employee Data`")},
+                               {}, folder.path());
+        QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
+        QCOMPARE(rows.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1\t1\t4"));
+        admin({QStringLiteral("sql"), QStringLiteral("DROP DATABASE ") + database}, {}, folder.path());
+    }
+
     // A scheduled job: the build says what the window says and fails with a non-zero exit.
     void claimsBuildWritesTheDentistsFile()
     {
@@ -213,7 +271,7 @@ private slots:
     void helpOnEveryCommand_data()
     {
         QTest::addColumn<QStringList>("command");
-        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password"})
+        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password", "backup", "restore", "migrate"})
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};

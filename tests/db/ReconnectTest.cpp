@@ -46,12 +46,16 @@ private slots:
     void initTestCase()
     {
         if (!test::TestDatabase::onServer())
-            QSKIP("a server's connection; the embedded one cannot be lost");
+            return;
         m_server = std::make_unique<test::PrivateServer>();
         QVERIFY2(m_server->start(), qPrintable(m_server->error()));
     }
     void init()
     {
+        // Skipped function by function: a skip in initTestCase would leave
+        // QtTest skipping every class that runs after this one.
+        if (!m_server)
+            QSKIP("a server's connection; the embedded one cannot be lost");
         db::ConnectionOptions options = m_server->options(QStringLiteral("kest_reconnect"));
         options.createDatabase = true;
         m_db = db::Database::open(options);
