@@ -14,6 +14,7 @@
 #include "shell/PracticeTables.h"
 #include "shell/SchemaMigrations.h"
 #include "practice/WorkstationSettings.h"
+#include "transmission/Receive.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/HttpClient.h"
@@ -236,8 +237,9 @@ int initCommand(const QStringList &args, Io io)
         const QStringList applied = shell::installPracticeDatabase(*db);
         for (const QString &file : applied)
             io.out << "applied " << QString(file).remove(0, 2) << "\n";
+        const bool demoLoaded = parser.isSet(QStringLiteral("demo")) && shell::loadDemoPractice(*db);
         if (parser.isSet(QStringLiteral("demo")))
-            io.out << (shell::loadDemoPractice(*db) ? "demo practice loaded\n" : "the practice is already set up\n");
+            io.out << (demoLoaded ? "demo practice loaded\n" : "the practice is already set up\n");
         if (!ws.settings.fileExists()) {
             if (!shell::createWorkstationSettings(*db, ws.settings))
                 return fail(io, QStringLiteral("init"), QStringLiteral("cannot write ") + ws.settings.path());
@@ -245,6 +247,8 @@ int initCommand(const QStringList &args, Io io)
                 practice::linkEmbedded(ws.settings);
             io.out << "workstation settings written to " << ws.settings.path() << "\n";
         }
+        if (demoLoaded)
+            transmission::placeDemoResponseFiles(ws.settings);
         return 0;
     } catch (const std::exception &e) {
         return fail(io, QStringLiteral("init"), QString::fromUtf8(e.what()));
@@ -558,6 +562,31 @@ int feesImportCommand(const QStringList &args, Io io)
     }
 }
 
+int claimsReceiveCommand(const QStringList &args, Io io)
+{
+    QCommandLineParser parser;
+    int code = 0;
+    if (!parse(parser, QStringLiteral("claims receive"),
+               QStringLiteral("Reads the response and schedule files the transmission program has left (the "
+                              "workstation settings FilePathRxTransmission and FileArchiveRx), as the Receive "
+                              "button of the claims window does. A file that cannot be read is left where it is."),
+               args, io, code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(io, QStringLiteral("claims receive"), QStringLiteral("takes no arguments"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        const auto result = transmission::receiveFiles(*db, transmission::receiveFolders(ws.settings),
+                                                       QDateTime::currentDateTime());
+        for (const QString &problem : result.problems)
+            io.err << problem << "\n";
+        io.out << transmission::receivedMessage(result.received) << "\n";
+        return result.problems.isEmpty() ? 0 : 1;
+    } catch (const std::exception &e) {
+        return fail(io, QStringLiteral("claims receive"), QString::fromUtf8(e.what()));
+    }
+}
 
 int backupCommand(const QStringList &args, Io io)
 {

@@ -22,6 +22,7 @@ int practicePasswordCommand(const QStringList &args, Io io);
 int sqlCommand(const QStringList &args, Io io);
 int demoCommand(const QStringList &args, Io io);
 int feesImportCommand(const QStringList &args, Io io);
+int claimsReceiveCommand(const QStringList &args, Io io);
 int backupCommand(const QStringList &args, Io io);
 int restoreCommand(const QStringList &args, Io io);
 int migrateCommand(const QStringList &args, Io io);

@@ -28,6 +28,7 @@ Commands:
   demo --patients N         add N generated patients to the practice
   fees import FILE --year YYYY [--wales]
                             install a fee year from a fee file (docs/fee-file-format.md)
+  claims receive            read the response and schedule files of the payment authority
   backup FILE [--quiet]     write the whole practice database to FILE, read at one moment
   restore FILE [--yes]      replace the practice database with a backup (asks first)
   migrate --to-server HOST[:PORT] --database NAME --user USER
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("sql"), sqlCommand},     {QStringLiteral("demo"), demoCommand},
         {QStringLiteral("setting"), settingCommand},
         {QStringLiteral("user add"), userAddCommand}, {QStringLiteral("fees import"), feesImportCommand},
+        {QStringLiteral("claims receive"), claimsReceiveCommand},
         {QStringLiteral("practice-password"), practicePasswordCommand},
         {QStringLiteral("claims build"), claimsBuildCommand},
         {QStringLiteral("backup"), backupCommand}, {QStringLiteral("restore"), restoreCommand},

@@ -20,14 +20,22 @@
 #include "people/ui/ContactsWindow.h"
 #include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
+#include "platform/Prompter.h"
+#include "practice/AccessLevel.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
+#include "shell/ui/AuditTrailWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "transmission/ui/ClaimBuildDetailsWindow.h"
 #include "transmission/ui/ClaimsBuildReportWindow.h"
 #include "transmission/ui/ClaimsSendWindow.h"
 #include "transmission/ui/ClaimsWindow.h"
 #include "practice/ui/ModuleRegistry.h"
+#include "practice/ui/DatabaseErrors.h"
+#include "transmission/Receive.h"
+#include "transmission/ui/ClaimsMessagesWindow.h"
+#include "transmission/ui/ClaimsReconcileWindow.h"
+#include "transmission/ui/ClaimsSentWindow.h"
 
 using namespace kest;
 using practice::ModuleRequest;
@@ -68,12 +76,29 @@ void openCourseDialog(Services &services, QWidget *parent, const ModuleRequest &
     }
 }
 
+// A window of the claims window's dentist that the user finishes before going on.
+template <typename Window>
+void openDentistDialog(Services &services, QWidget *parent, const ModuleRequest &request)
+{
+    Window window(services, request.dentist, parent);
+    window.exec();
+}
+
 } // namespace
 
 void registerWindows(practice::ModuleRegistry &modules)
 {
     modules.add(QStringLiteral("frmChangePassword"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         shell::ChangePasswordWindow window(services, parent);
+        window.exec();
+    });
+    modules.add(QStringLiteral("frmAuditTrail"), [](Services &services, QWidget *parent, const ModuleRequest &) {
+        if (services.session.accessLevel < practice::access::PracticeManagement) {
+            services.prompter.inform(QStringLiteral("The audit trail is for practice management (access level %1 and above).")
+                                         .arg(practice::access::PracticeManagement));
+            return;
+        }
+        shell::AuditTrailWindow window(services, parent);
         window.exec();
     });
     modules.add(QStringLiteral("frmSearch"), [](Services &services, QWidget *parent, const ModuleRequest &) {
@@ -153,5 +178,12 @@ void registerWindows(practice::ModuleRegistry &modules)
     modules.add(QStringLiteral("frmClaimBuildDetails"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         transmission::ClaimBuildDetailsWindow window(services, services.session.currentClaimNo, parent);
         window.exec();
+    });
+    // Receiving responses
+    modules.add(QStringLiteral("Claims_Sent"), openDentistDialog<transmission::ClaimsSentWindow>);
+    modules.add(QStringLiteral("Claims_Reconcile"), openDentistDialog<transmission::ClaimsReconcileWindow>);
+    modules.add(QStringLiteral("Claims_Messages"), openDentistDialog<transmission::ClaimsMessagesWindow>);
+    modules.add(QStringLiteral("ClaimsReceive"), [](Services &services, QWidget *, const ModuleRequest &) {
+        practice::tryAction(services, QStringLiteral("receive"), [&] { transmission::receive(services); });
     });
 }

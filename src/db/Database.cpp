@@ -289,6 +289,8 @@ void Database::reconnect()
         runOnFresh("USE " + quoteIdentifier(m_database).toUtf8());
         for (const QByteArray &statement : m_temporaries->rebuildStatements())
             runOnFresh(statement);
+        if (!m_identityStatement.isEmpty())
+            runOnFresh(m_identityStatement);
     } catch (const DbError &e) {
         if (fresh)
             m_api.close(fresh);
@@ -298,6 +300,12 @@ void Database::reconnect()
     }
     m_api.close(m_handle);
     m_handle = fresh;
+}
+
+void Database::setWorkingIdentity(const QString &user, const QString &workstation)
+{
+    m_identityStatement = render(u"SET @kest_user = ?, @kest_workstation = ?", {user, workstation});
+    run(m_identityStatement, u"SET @kest_user");
 }
 
 qint64 Database::exec(QStringView sql, const Params &params)

@@ -65,6 +65,10 @@ public:
     QByteArray render(QStringView sql, const Params &params) const;
 
     QString databaseName() const { return m_database; }
+    // Who works on this connection, for the changes the practice's audit
+    // trail records (session variables @kest_user and @kest_workstation,
+    // set again on a connection made again).
+    void setWorkingIdentity(const QString &user, const QString &workstation);
     bool isEmbedded() const;
     void useDatabase(const QString &name);
 
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<TemporaryJournal> m_temporaries;
     std::function<void(const QString &)> m_notice;
     DiagnosticLog m_log;
+    QByteArray m_identityStatement;
     QDeadlineTimer m_nextReconnect{0};
     QString m_reconnectError;
 };

@@ -86,6 +86,7 @@ LoginResult recordLogin(practice::Services &services, int payrollId, const QStri
     session.userPayrollId = payrollId;
     session.loginName = name;
     session.accessLevel = account.level;
+    services.db.setWorkingIdentity(name, services.system.computerName());
     return LoginResult::LoggedIn;
 }
 

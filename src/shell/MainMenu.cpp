@@ -73,7 +73,7 @@ constexpr std::array ProgramRoutines{
 constexpr std::array OwnWindows{
     "FP17B Header", "Claims", "Private", "frmContacts", "frmSearch", "frmMouth", "frmOHA", "frmAccountsDetails",
     "frmPrePaid", "frmSundry", "frmCourseEstimateNew", "frmMedicalHistory", "frmClinicalTreatmentNotesNHS",
-    "frmClinicalNotesCustom", "frmChangePassword", "Imaging", "frmUndeleteClaims",
+    "frmClinicalNotesCustom", "frmChangePassword", "Imaging", "frmUndeleteClaims", "frmAuditTrail",
 };
 
 bool sameName(const char *a, const QString &b)

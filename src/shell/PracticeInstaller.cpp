@@ -6,6 +6,7 @@
 #include "shell/DemoPractice.h"
 #include "practice/PracticeConnection.h"
 #include "practice/WorkstationSettings.h"
+#include "transmission/Receive.h"
 #include "shell/SchemaMigrations.h"
 
 #include <QDate>
@@ -65,15 +66,18 @@ std::unique_ptr<db::Database> openWorkstationPractice(practice::WorkstationSetti
 {
     const bool embedded = practice::connectionOptions(settings, dataFolder).mode == db::ConnectionOptions::Mode::Embedded;
     std::unique_ptr<db::Database> db = practice::openPracticeDatabase(settings, dataFolder, embedded);
+    bool demoLoaded = false;
     if (embedded && !db::tableExistsQuietly(*db, QStringLiteral("tblSetupApplied"))) {
         installPracticeDatabase(*db);
-        loadDemoPractice(*db);
+        demoLoaded = loadDemoPractice(*db);
     }
     if (!settings.fileExists()) {
         createWorkstationSettings(*db, settings);
         if (embedded)
             practice::linkEmbedded(settings);
     }
+    if (demoLoaded)
+        transmission::placeDemoResponseFiles(settings);
     return db;
 }
 

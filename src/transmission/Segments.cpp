@@ -47,9 +47,11 @@ namespace {
 // Gathers the characters of one segment as they are walked.
 class SegmentBuilder {
 public:
-    void addCharacter(QChar c)
+    void addText(QStringView text)
     {
-        component_.append(c);
+        if (text.isEmpty())
+            return;
+        component_.append(text);
         seen_ = true;
     }
     void endComponent()
@@ -84,18 +86,31 @@ bool isLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+bool isSyntaxCharacter(QChar c)
+{
+    return isLineBreak(c) || c == releaseCharacter || c == segmentTerminator || c == elementSeparator
+        || c == componentSeparator;
+}
+
 } // namespace
 
+// Data between syntax characters is taken in runs, not character by character.
 QList<Segment> splitSegments(QStringView text)
 {
     QList<Segment> segments;
     SegmentBuilder builder;
+    qsizetype runStart = 0;
     bool released = false;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!released && !isSyntaxCharacter(c))
+            continue;
+        builder.addText(text.sliced(runStart, i - runStart));
+        runStart = i + 1;
         if (isLineBreak(c))
             continue;
         if (released) {
-            builder.addCharacter(c);
+            builder.addText(text.sliced(i, 1));
             released = false;
         } else if (c == releaseCharacter) {
             released = true;
@@ -103,12 +118,11 @@ QList<Segment> splitSegments(QStringView text)
             builder.endSegment(segments);
         } else if (c == elementSeparator) {
             builder.endElement();
-        } else if (c == componentSeparator) {
-            builder.endComponent();
         } else {
-            builder.addCharacter(c);
+            builder.endComponent();
         }
     }
+    builder.addText(text.sliced(runStart));
     builder.endSegment(segments);
     return segments;
 }

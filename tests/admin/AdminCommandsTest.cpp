@@ -179,6 +179,29 @@ private slots:
         QCOMPARE(tables.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("0"));
     }
 
+    void claimsReceiveStoresTheFilesLeftForIt()
+    {
+        const QString incoming = m_files.filePath(QStringLiteral("received"));
+        QVERIFY(QDir().mkpath(incoming));
+        QVERIFY(admin({QStringLiteral("setting"), QStringLiteral("FilePathRxTransmission"), incoming}).exitCode == 0);
+        QFile file(incoming + QStringLiteral("/A0DPB900.rcv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("UNB+UNOA:1+NHSBSA+12345+261201:0930+000900'BUL+Schedule delayed'UNZ+1+000900'");
+        file.close();
+        QFile broken(incoming + QStringLiteral("/broken.rcv"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not an interchange");
+        broken.close();
+
+        const Run run = admin({QStringLiteral("claims"), QStringLiteral("receive")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QStringLiteral("1 file(s) were successfully received\n"));
+        QVERIFY2(run.err.startsWith(QLatin1String("broken.rcv could not be read")), qPrintable(run.err));
+        const Run stored = admin({QStringLiteral("sql"), QStringLiteral("SELECT `Message` FROM `Report`")});
+        QCOMPARE(stored.out, QStringLiteral("Message\nSchedule delayed\n"));
+        QVERIFY(!QFile::exists(incoming + QStringLiteral("/A0DPB900.rcv")));
+    }
+
     // A restore replaces the database only when asked, and only with a whole backup.
     void restoreBringsBackTheBackedUpPractice()
     {
@@ -275,6 +298,7 @@ private slots:
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};
+        QTest::newRow("claims receive") << QStringList{"claims", "receive"};
         QTest::newRow("claims build") << QStringList{"claims", "build"};
     }
     void helpOnEveryCommand()

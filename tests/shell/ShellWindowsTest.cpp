@@ -1,5 +1,6 @@
 #include "practice/ui/ModuleRegistry.h"
 #include "shell/ui/AgreementWindow.h"
+#include "shell/ui/AuditTrailWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "shell/ui/LoginWindow.h"
 #include "shell/ui/SwitchboardWindow.h"
@@ -7,7 +8,10 @@
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,9 +54,10 @@ private slots:
         shell::LoginWindow login(m_env->services);
         shell::AgreementWindow agreement(QStringLiteral("Use it well."));
         shell::ChangePasswordWindow password(m_env->services, &menu);
+        shell::AuditTrailWindow audit(m_env->services, &menu);
         const QSignalSpy cancelled(&login, &shell::LoginWindow::cancelled);
         const QSignalSpy declined(&agreement, &shell::AgreementWindow::declined);
-        for (QWidget *window : std::initializer_list<QWidget *>{&login, &agreement, &password}) {
+        for (QWidget *window : std::initializer_list<QWidget *>{&login, &agreement, &password, &audit}) {
             window->show();
             KEST_VERIFY_WINDOW(*window, screen.area());
             test::pressEscape(*window);
@@ -63,6 +68,26 @@ private slots:
         QCOMPARE(password.result(), int(QDialog::Rejected));
         QVERIFY(menu.isVisible());
         QVERIFY(m_env->prompter.shown().empty());
+    }
+
+    // The demo's claims and postings are in the trail; the area narrows it.
+    void theAuditTrailListsTheChangesOfTheAreaChosen()
+    {
+        m_test->db().setWorkingIdentity(QStringLiteral("reception"), QStringLiteral("DESK-2"));
+        m_test->db().exec(u"UPDATE `Claim Header` SET `Status` = `Status` + 1 ORDER BY `Myid` LIMIT 1");
+        shell::AuditTrailWindow audit(m_env->services);
+        audit.show();
+        auto *entries = audit.findChild<QTreeWidget *>(QStringLiteral("Entries"));
+        QVERIFY(entries->topLevelItemCount() > 1);
+        QCOMPARE(entries->topLevelItem(0)->text(1), QStringLiteral("reception"));
+        QCOMPARE(entries->topLevelItem(0)->text(2), QStringLiteral("DESK-2"));
+        auto *area = audit.findChild<QComboBox *>(QStringLiteral("Area"));
+        area->setCurrentIndex(area->findData(QStringLiteral("Posting")));
+        QTest::mouseClick(audit.findChild<QPushButton *>(QStringLiteral("Show")), Qt::LeftButton);
+        QVERIFY(entries->topLevelItemCount() > 0);
+        for (int i = 0; i < entries->topLevelItemCount(); ++i)
+            QCOMPARE(entries->topLevelItem(i)->text(3), QStringLiteral("Posting"));
+        QVERIFY(audit.findChild<QLabel *>(QStringLiteral("Count"))->text().endsWith(QLatin1String(" changes")));
     }
 
     void closingTheAgreementDeclinesItOnceAcceptingDoesNot()
