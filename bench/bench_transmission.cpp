@@ -8,6 +8,7 @@
 #include "transmission/ClaimBuild.h"
 
 #include <QFileInfo>
+#include <ctime>
 
 using namespace kest;
 
@@ -75,9 +76,13 @@ int main(int argc, char *argv[])
 
     int dentist = FirstDentist;
     transmission::BuildResult last;
+    const std::clock_t cpuBefore = std::clock();
     bench::report("build, write, read back and mark 5,000 claims", bench::measure(Samples, [&](int) {
         last = transmission::buildClaimsSend(practice->services, dentist++);
     }));
+    // Processor time of the program and its embedded server, which a busy machine does not inflate.
+    std::printf("processor time per build: %.0f ms\n",
+                1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / Samples);
     std::printf("last file: %d claims, %lld bytes\n", last.claims, QFileInfo(last.fileName).size());
     practice.reset();
     db::shutdownEmbeddedServer();

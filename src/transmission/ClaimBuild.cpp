@@ -178,7 +178,8 @@ void addItems(const practice::Services &services, std::vector<InterchangeClaim> 
     db::Database &db = services.db;
     const db::ResultSet items = db.query(
         QStringLiteral("SELECT CAST(b.MyClaimNo AS INT) AS claimNo, t.TreatmentCode, t.DateCreated, t.qty, t.FreeBees, "
-                       "t.AddTst, %1 FROM %2 b INNER JOIN Treatment t ON t.DummyIndex = b.`Treatment HeaderIndex` "
+                       "t.AddTst, CONCAT_WS(',', %1) AS teeth FROM %2 b "
+                       "INNER JOIN Treatment t ON t.DummyIndex = b.`Treatment HeaderIndex` "
                        "WHERE t.TreatmentCode IS NOT NULL AND t.Type = '0' AND t.DateCreated IS NOT NULL "
                        "AND (LENGTH(CONCAT_WS('', %1)) > 1 OR t.TeethNotationCount > 0 OR t.qty > '0' "
                        "OR t.`Dentist Fee` > 0 OR t.`Patient Charges` > 0) ORDER BY t.id")
@@ -186,9 +187,6 @@ void addItems(const practice::Services &services, std::vector<InterchangeClaim> 
     QHash<qint64, std::vector<int>> itemsOfClaim; // rows of the result by claim
     for (int i = 0; i < items.rowCount(); ++i)
         itemsOfClaim[items.row(i).integer(u"claimNo")].push_back(i);
-    std::vector<int> toothIndexes;
-    for (const QString &tooth : ToothColumns)
-        toothIndexes.push_back(items.columnIndex(tooth));
 
     const int feeMonth = int(practice::getGlobalNumber(db, QStringLiteral("FeeMonth")));
     int loadedYear = 0;
@@ -210,9 +208,10 @@ void addItems(const practice::Services &services, std::vector<InterchangeClaim> 
             item.treatmentCode = row.text(u"TreatmentCode");
             item.created = !row.isNull(u"DateCreated");
             item.quantity = row.integer(u"qty");
-            for (int column : toothIndexes)
-                if (items.raw(index, column).size() > 1)
-                    item.teeth << row.text(column);
+            // The tooth columns in their order, nulls left out; no tooth mark holds a comma.
+            for (const QString &tooth : row.text(u"teeth").split(u','))
+                if (tooth.size() > 1)
+                    item.teeth << tooth;
             item.addTst = row.text(u"AddTst");
             const FeeRow fee = fees.value(item.treatmentCode);
             item.scaleCode = fee.scaleCode;

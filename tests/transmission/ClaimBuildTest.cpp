@@ -109,6 +109,26 @@ private slots:
         prompter().clear();
     }
 
+    // Each claim is coded from the fee year of its acceptance date.
+    void eachClaimTakesTheFeeYearOfItsAcceptance()
+    {
+        f->db().exec(u"CREATE TABLE `FeeScales2022` LIKE `FeeScales`");
+        f->db().exec(u"INSERT INTO `FeeScales2022` (`Code`, `Type`, `Cat Code`) VALUES ('0101', '0', 'A'), "
+                     u"('3000', '0', 'A')");
+        for (qint64 claim : {7, 8, 9}) {
+            f->addClaim(claim);
+            f->addExampleItems(claim);
+        }
+        f->db().exec(u"UPDATE `Claim Header` SET `Acceptance Date` = '2022-11-02' WHERE `Claim id` = 8");
+        QVERIFY(buildClaimsSend(f->services->services, BuildFixture::Dentist).built);
+        const QByteArray text = f->fileText(QStringLiteral("A0DPB057.snd"));
+        QCOMPARE(text.count("TST+0101+3000::16:36'"), qsizetype(2));
+        QCOMPARE(text.count("TST+0101+3000'"), qsizetype(1));
+        QVERIFY(text.indexOf("TST+0101+3000'") > text.indexOf("UNH+000008+"));
+        QVERIFY(text.indexOf("TST+0101+3000'") < text.indexOf("UNH+000009+"));
+        prompter().clear();
+    }
+
     void withNothingSelectedNothingIsBuilt()
     {
         f->addClaim(7, BuildFixture::Dentist, 0);
