@@ -241,6 +241,11 @@ private slots:
             QSKIP("needs the test server that ./kest.sh test starts");
         QTemporaryDir folder;
         QVERIFY(admin({QStringLiteral("init"), QStringLiteral("--demo")}, {}, folder.path()).exitCode == 0);
+        const QString triggers = admin({QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS "
+                                                                              "WHERE TRIGGER_SCHEMA = DATABASE()")},
+                                       {}, folder.path())
+                                     .out.section(QLatin1Char('\n'), 1, 1);
+        QVERIFY(triggers.toInt() > 0);
         const QString database = QStringLiteral("kt_migrate_%1").arg(QCoreApplication::applicationPid());
         const QByteArray password = qgetenv("KEST_TEST_SERVER_PASSWORD") + '\n';
         const Run moved = admin({QStringLiteral("migrate"), QStringLiteral("--to-server"), QStringLiteral("localhost"),
@@ -255,7 +260,7 @@ private slots:
                                                                      "WHERE TRIGGER_SCHEMA = DATABASE()) FROM `Employee Data`")},
                                {}, folder.path());
         QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
-        QCOMPARE(rows.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1\t1\t4"));
+        QCOMPARE(rows.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1\t1\t") + triggers);
         admin({QStringLiteral("sql"), QStringLiteral("DROP DATABASE ") + database}, {}, folder.path());
     }
 
