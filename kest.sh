@@ -28,7 +28,12 @@ PACKAGES=(g++ cmake ninja-build ccache lld pkg-config
           qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server libsodium-dev
           xvfb xauth fonts-dejavu-core poppler-utils)
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null; then sudo "$@"
+  else echo "kest.sh: installing packages needs root: run it as root, or install sudo" >&2; exit 1
+  fi
+}
 
 install_packages() {
   local missing=()
@@ -39,8 +44,9 @@ install_packages() {
   echo "Installing: ${missing[*]}"
   run_logged "Updating the package lists (apt-get update)" "$(mktemp /tmp/kest-apt-update.XXXXXX.log)" \
     as_root apt-get update
-  # policy-rc.d keeps the package's own database service from starting: the
-  # tests start a private server of their own.
+  # RUNLEVEL=1 keeps the package's own database service from starting where
+  # invoke-rc.d decides (the tests start a private server of their own, on a
+  # socket of its own, so a running service does them no harm).
   run_logged "Installing the packages" "$(mktemp /tmp/kest-apt.XXXXXX.log)" \
     as_root env DEBIAN_FRONTEND=noninteractive RUNLEVEL=1 apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

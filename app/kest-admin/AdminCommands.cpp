@@ -174,7 +174,7 @@ int restoreInto(db::Database &db, const QString &path, bool ask, bool quiet, con
                                      .arg(shell::programSchemaVersion()));
     if (ask && !confirmReplacing(db, backup, io))
         return fail(io, command, QStringLiteral("nothing was changed"));
-    db::restoreBackup(db, file, tableProgress(io, quiet));
+    db::restoreBackup(db, file, backup, tableProgress(io, quiet));
     io.out << "restored " << backup.tables.size() << " tables from " << path << "; every table matches the backup\n";
     if (version < shell::programSchemaVersion())
         io.out << "the backup is from an older program: run kest-admin init to bring the database up to date\n";

@@ -25,9 +25,9 @@
 #include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
 #include "platform/Prompter.h"
-#include "practice/AccessLevel.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
+#include "shell/AuditTrail.h"
 #include "shell/ui/AuditTrailWindow.h"
 #include "shell/ui/ChangePasswordWindow.h"
 #include "transmission/ui/ClaimBuildDetailsWindow.h"
@@ -97,9 +97,9 @@ void registerWindows(practice::ModuleRegistry &modules)
         window.exec();
     });
     modules.add(QStringLiteral("frmAuditTrail"), [](Services &services, QWidget *parent, const ModuleRequest &) {
-        if (services.session.accessLevel < practice::access::PracticeManagement) {
+        if (services.session.accessLevel < shell::AuditTrailAccessLevel) {
             services.prompter.inform(QStringLiteral("The audit trail is for practice management (access level %1 and above).")
-                                         .arg(practice::access::PracticeManagement));
+                                         .arg(shell::AuditTrailAccessLevel));
             return;
         }
         shell::AuditTrailWindow window(services, parent);

@@ -15,11 +15,6 @@ const QString DentistAmount = QStringLiteral("COALESCE(`DCinout`, 0)");
 // The width of `Item`: descriptions built from others are cut to it.
 constexpr int ItemWidth = 255;
 
-db::SqlValue idOrNull(int id)
-{
-    return id ? db::SqlValue(id) : db::SqlValue(db::Null);
-}
-
 Posting postingFromRow(const db::Row &row)
 {
     Posting p;
@@ -71,9 +66,9 @@ int addPosting(db::Database &db, const Posting &p)
     db.exec(u"INSERT INTO `Transaction` (`AccountHolder`, `Ref`, `TypeRef`, `Item`, `Cinout`, `DCinout`, `Date`, "
             u"`Type`, `CostPool`, `DentistId`, `Payment Method`, `Event`, `Notes`) "
             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {p.accountHolder, idOrNull(p.course), idOrNull(p.typeRef), p.item.left(ItemWidth), p.patient, p.dentist,
-             p.date.isValid() ? db::SqlValue(p.date) : db::SqlValue(db::Null), db::SqlValue::textOrNull(p.type),
-             db::SqlValue::textOrNull(p.costPool), idOrNull(p.dentistId), db::SqlValue::textOrNull(p.paymentMethod),
+            {p.accountHolder, db::SqlValue::idOrNull(p.course), db::SqlValue::idOrNull(p.typeRef), p.item.left(ItemWidth), p.patient, p.dentist,
+             db::SqlValue::dateOrNull(p.date), db::SqlValue::textOrNull(p.type),
+             db::SqlValue::textOrNull(p.costPool), db::SqlValue::idOrNull(p.dentistId), db::SqlValue::textOrNull(p.paymentMethod),
              db::SqlValue::textOrNull(p.event), db::SqlValue::textOrNull(p.notes)});
     return int(db.lastInsertId());
 }

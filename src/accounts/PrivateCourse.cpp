@@ -15,11 +15,6 @@ namespace {
 const claims::RecordEnds TreatmentRecordEnds{QStringLiteral("You are at the Beginning of the patient treatment record"),
                                              QStringLiteral("You are at the End of the patient treatment record")};
 
-db::SqlValue dateOrNull(const QDate &date)
-{
-    return date.isValid() ? db::SqlValue(date) : db::SqlValue(db::Null);
-}
-
 } // namespace
 
 std::optional<PrivateCourse> loadPrivateCourse(db::Database &db, int course)
@@ -84,8 +79,8 @@ void savePrivateCourse(db::Database &db, claims::ClaimForm &form, const PrivateC
 
     db.exec(u"UPDATE `Treatment Header` SET `PAcceptance Date` = ?, `PCompletion Date` = ?, `PExamination Date` = ?, "
             u"`TheDentist` = ?, `dentid` = ? WHERE `id` = ?",
-            {dateOrNull(course.dates.acceptance), dateOrNull(course.dates.completion),
-             dateOrNull(course.dates.examination), course.dentist, course.dentist, course.course});
+            {db::SqlValue::dateOrNull(course.dates.acceptance), db::SqlValue::dateOrNull(course.dates.completion),
+             db::SqlValue::dateOrNull(course.dates.examination), course.dentist, course.dentist, course.course});
     for (const char *table : {"Treatment", "TreatmentNew"})
         db.exec(QStringLiteral("Delete from %1 where DummyIndex = ? AND (treatmentcode='9320' OR treatmentcode='9321' "
                                "OR treatmentcode='9322' OR treatmentcode='9323' OR treatmentcode='9324' OR "

@@ -16,11 +16,6 @@ const QString SaleEvent = QStringLiteral("Sold");
 const QString LineType = QStringLiteral("Sundry");
 constexpr int SoldStatus = 1;
 
-db::SqlValue idOrNull(int id)
-{
-    return id ? db::SqlValue(id) : db::SqlValue(db::Null);
-}
-
 SundrySale saleFromRow(const db::Row &row)
 {
     SundrySale s;
@@ -122,7 +117,7 @@ SundrySale startSale(db::Database &db, const NewSale &sale)
 {
     db.exec(u"INSERT INTO `tblsundryhdr` (`Patid`, `treatmnt_idx`, `Description`, `total`, `pkg_total`, `Date`, "
             u"`CostPool`, `ispackage`, `DentistId`) VALUES (?, ?, ?, 0, 0, ?, ?, 0, ?)",
-            {sale.patient, idOrNull(sale.course), SaleDescription, sale.date, SundriesPool, idOrNull(sale.dentist)});
+            {sale.patient, db::SqlValue::idOrNull(sale.course), SaleDescription, sale.date, SundriesPool, db::SqlValue::idOrNull(sale.dentist)});
     return *findSale(db, SaleKey::Sale, int(db.lastInsertId()));
 }
 
@@ -138,9 +133,9 @@ std::optional<int> addSundryLine(db::Database &db, platform::Prompter &prompter,
     db.exec(u"INSERT INTO `tblSundry_det` (`sundry_idx`, `treatmnt_idx`, `patid`, `product_code`, `product_desc`, "
             u"`qty`, `price`, `Type`, `status`, `Date`, `CostPool`, `Notes`, `theDateCreated`, `DentistId`, `discount`) "
             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {sale.id, idOrNull(sale.course), sale.patient, entry.product.code, entry.product.name, entry.quantity,
+            {sale.id, db::SqlValue::idOrNull(sale.course), sale.patient, entry.product.code, entry.product.name, entry.quantity,
              price, LineType, SoldStatus, now.date(), SundriesPool, db::SqlValue::textOrNull(entry.notes), now,
-             idOrNull(sale.dentist), entry.discount});
+             db::SqlValue::idOrNull(sale.dentist), entry.discount});
     const int line = int(db.lastInsertId());
     settleSale(db, sale.id, now.date(),
                QStringLiteral("%1 x %2 added to sale %3").arg(entry.quantity).arg(entry.product.name).arg(sale.id));

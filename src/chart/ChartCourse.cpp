@@ -45,7 +45,7 @@ const std::array<QString, 32> &chartDesignations()
 
 int insertCourse(db::Database &db, const NewCourse &course, const QDateTime &now)
 {
-    db::Params params{course.patient, course.form, course.dentist ? db::SqlValue(course.dentist) : db::SqlValue(db::Null),
+    db::Params params{course.patient, course.form, db::SqlValue::idOrNull(course.dentist),
                       db::SqlValue::flag(course.part7), now.date(), now};
     for (const QString &score : course.bpe)
         params.push_back(db::SqlValue::textOrNull(score));

@@ -202,7 +202,7 @@ QDate courseDate(db::Database &db, int course, CourseDateKind kind)
 void setCourseDate(db::Database &db, int course, CourseDateKind kind, const QDate &date)
 {
     db.exec(QStringLiteral("UPDATE `Treatment Header` SET %1 = ? WHERE id = ?").arg(dateColumn(kind)),
-            {date.isValid() ? db::SqlValue(date) : db::SqlValue(db::Null), course});
+            {db::SqlValue::dateOrNull(date), course});
 }
 
 bool deleteCourseDate(const practice::Services &services, int course, CourseDateKind kind)

@@ -37,10 +37,7 @@ db::SqlValue readColumn(const db::Row &row, const FormColumn &column)
         return db::Null;
     switch (column.kind) {
     case FieldKind::Number: return row.integer(column.name);
-    case FieldKind::Date: {
-        const QDate date = row.date(column.name);
-        return date.isValid() ? db::SqlValue(date) : db::SqlValue(db::Null);
-    }
+    case FieldKind::Date: return db::SqlValue::dateOrNull(row.date(column.name));
     case FieldKind::Money: return row.money(column.name);
     case FieldKind::Text:
     case FieldKind::Flag:
@@ -156,7 +153,7 @@ void ClaimForm::setNumber(const QString &column, std::optional<qint64> number)
 
 void ClaimForm::setDate(const QString &column, const QDate &date)
 {
-    assign(column, date.isValid() ? db::SqlValue(date) : db::SqlValue(db::Null));
+    assign(column, db::SqlValue::dateOrNull(date));
 }
 
 void ClaimForm::setMoney(const QString &column, std::optional<Money> amount)

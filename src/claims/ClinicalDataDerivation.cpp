@@ -229,34 +229,32 @@ bool derivesAutomatically(db::Database &db)
     return practice::ensureGlobalItem(db, practice::EnsuredItem::AutoClinicalUpdate) == 1;
 }
 
-void runUpdateClinicalData(const Writing &writing, int course)
+// The course's facts when the practice derives its data sets; nullopt when
+// it does not, or the course is gone.
+std::optional<CourseForData> courseToDerive(db::Database &db, int course)
 {
-    db::Database &db = writing.db;
     if (!derivesAutomatically(db))
-        return;
-    const std::optional<CourseForData> facts = courseForData(db, course);
-    if (!facts)
-        return;
-    deriveDentures(writing, *facts);
-    deriveMappedItems(writing, *facts);
-    removeDuplicateCodes(db, course);
+        return std::nullopt;
+    return courseForData(db, course);
 }
 
-void runUpdateDmf(const Writing &writing, int course)
+void runUpdateClinicalData(const Writing &writing, const CourseForData &facts)
+{
+    deriveDentures(writing, facts);
+    deriveMappedItems(writing, facts);
+    removeDuplicateCodes(writing.db, facts.course);
+}
+
+void runUpdateDmf(const Writing &writing, const CourseForData &facts)
 {
     db::Database &db = writing.db;
-    if (!derivesAutomatically(db))
-        return;
-    const std::optional<CourseForData> facts = courseForData(db, course);
-    if (!facts)
-        return;
-    if (!facts->acceptance.isValid() || facts->acceptance < DmfFirstAcceptance) {
-        removeDmfItems(db, course);
+    if (!facts.acceptance.isValid() || facts.acceptance < DmfFirstAcceptance) {
+        removeDmfItems(db, facts.course);
         return;
     }
-    const ChartedTeeth teeth = chartedTeeth(db, *facts);
-    const int age = facts->dateOfBirth.isValid()
-                        ? ageInYears(facts->dateOfBirth, facts->acceptance, writing.today)
+    const ChartedTeeth teeth = chartedTeeth(db, facts);
+    const int age = facts.dateOfBirth.isValid()
+                        ? ageInYears(facts.dateOfBirth, facts.acceptance, writing.today)
                         : -1;
     const std::map<DmfCount, DentitionCounts> counts{{DmfCount::Decayed, countByTooth(teeth.decayed)},
                                                      {DmfCount::Missing, countByTooth(teeth.missing)},
@@ -265,7 +263,7 @@ void runUpdateDmf(const Writing &writing, int course)
     for (const bool deciduous : {deciduousFirst, !deciduousFirst})
         for (const DmfCount count : {DmfCount::Decayed, DmfCount::Missing, DmfCount::Filled}) {
             const DentitionCounts &n = counts.at(count);
-            putDataItem(db, writing.today, *facts,
+            putDataItem(db, writing.today, facts,
                         {dmfCode(count, deciduous), deciduous ? n.deciduous : n.permanent, {}, {}});
         }
 }
@@ -277,7 +275,8 @@ void updateClinicalData(const practice::Services &services, int course)
     if (!derivesInRegion(services))
         return;
     db::Transaction transaction(services.db);
-    runUpdateClinicalData({services.db, services.clock.today()}, course);
+    if (const std::optional<CourseForData> facts = courseToDerive(services.db, course))
+        runUpdateClinicalData({services.db, services.clock.today()}, *facts);
     transaction.commit();
 }
 
@@ -286,25 +285,35 @@ void updateDmf(const practice::Services &services, int course)
     if (!derivesInRegion(services))
         return;
     db::Transaction transaction(services.db);
-    runUpdateDmf({services.db, services.clock.today()}, course);
+    if (const std::optional<CourseForData> facts = courseToDerive(services.db, course))
+        runUpdateDmf({services.db, services.clock.today()}, *facts);
     transaction.commit();
 }
 
 void deriveClinicalData(const practice::Services &services, int course)
 {
+    if (!derivesInRegion(services))
+        return;
     db::Transaction transaction(services.db);
-    updateClinicalData(services, course);
-    updateDmf(services, course);
+    if (const std::optional<CourseForData> facts = courseToDerive(services.db, course)) {
+        const Writing writing{services.db, services.clock.today()};
+        runUpdateClinicalData(writing, *facts);
+        runUpdateDmf(writing, *facts);
+    }
     transaction.commit();
 }
 
 void deriveClinicalDataOfNhsCourses(db::Database &db, const QDate &today)
 {
+    if (!derivesAutomatically(db))
+        return;
     const Writing writing{db, today};
     for (const db::Row row : db.query(u"SELECT id FROM `Treatment Header` WHERE `PAcceptance Date` IS NULL ORDER BY id")) {
         db::Transaction transaction(db);
-        runUpdateClinicalData(writing, row.int32(u"id"));
-        runUpdateDmf(writing, row.int32(u"id"));
+        if (const std::optional<CourseForData> facts = courseForData(db, row.int32(u"id"))) {
+            runUpdateClinicalData(writing, *facts);
+            runUpdateDmf(writing, *facts);
+        }
         transaction.commit();
     }
 }

@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 
@@ -18,7 +19,6 @@ namespace kest::claims {
 
 namespace {
 
-constexpr int FP17BRegion = 4;
 
 const QString ProcessTitle = QStringLiteral("Process Form");
 
@@ -247,7 +247,8 @@ ProcessOutcome processCourse(const practice::Services &services, CourseAccount &
 {
     db::Database &db = services.db;
     const bool nhs = choices.kind == CourseKind::Nhs;
-    if (services.session.region == FP17BRegion && nhs && form.text(QStringLiteral("PNHS Number")).trimmed().isEmpty()) {
+    if (services.session.region == practice::region::NorthernIreland && nhs
+        && form.text(QStringLiteral("PNHS Number")).trimmed().isEmpty()) {
         services.prompter.inform(QStringLiteral("HC Number missing. Form cannot be processed without it"));
         return {};
     }

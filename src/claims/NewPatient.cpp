@@ -30,7 +30,7 @@ std::optional<ClaimForm> addPatientFromDetails(practice::Services &services, con
                         QStringLiteral("`TheDentist`")};
     const qint64 dentist = details.number(QStringLiteral("Dentist Name"));
     db::Params params{payrollId, QStringLiteral("Patient"), QStringLiteral("NHS"),
-                      dentist ? db::SqlValue(dentist) : db::SqlValue(db::Null)};
+                      db::SqlValue::idOrNull(dentist)};
     for (const PatientRecordColumn &column : patientRecordColumns()) {
         columns << db::quoteIdentifier(column.patientColumn);
         params.push_back(details.value(column.formColumn));

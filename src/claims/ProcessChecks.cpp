@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "practice/Regions.h"
 #include "practice/Services.h"
 #include "practice/Session.h"
 
@@ -27,7 +28,6 @@ using Items = std::vector<TreatmentItem>;
 // Region 1 checks the chart's items as well as the claim lines; region 4
 // claims on its own form, which carries no oral health advice entry.
 constexpr int ChartItemsCheckedRegion = 1;
-constexpr int FP17BRegion = 4;
 
 constexpr int MinimumContractLength = 4;
 constexpr int ContractLength = 5;
@@ -173,7 +173,7 @@ bool checkPatientDetails(const practice::Services &services, ClaimForm &form)
         return refuse(prompter, QStringLiteral("Top line address missing, form will not be processed"));
     if (textLength(form, QStringLiteral("PSex")) == 0)
         return refuse(prompter, QStringLiteral("Please check SEX entry, form cannot be processed"));
-    const bool fp17b = services.session.region == FP17BRegion;
+    const bool fp17b = services.session.region == practice::region::NorthernIreland;
     if (contract < (fp17b ? FP17BContractLength : ContractLength))
         return refuse(prompter, contractProblem);
     return true;
@@ -184,10 +184,8 @@ bool checkDates(platform::Prompter &prompter, const ClaimForm &form, const QDate
     const QDate completion = form.date(QStringLiteral("Completion Date"));
     if (!completion.isValid())
         return refuse(prompter, QStringLiteral("Must have a Completion Date"));
-    const QDate acceptance = form.date(QStringLiteral("Acceptance Date"));
-    if (acceptance.isValid() && completion < acceptance)
-        return refuse(prompter, QStringLiteral("Completion date cannot be less then Acceptance Date. "
-                                               "Form will not be processed."));
+    if (completionBeforeAcceptance(form))
+        return refuse(prompter, CompletionBeforeAcceptance);
     if (!form.isTicked(QStringLiteral("Incomplete Treatment")) && completion > today)
         return refuse(prompter, QStringLiteral("Completion date cannot be greater than today's Date. "
                                                "Form will not be processed."));
@@ -334,7 +332,7 @@ bool processCheck(const practice::Services &services, ClaimForm &form, int cours
         return false;
     if (chartItemsChecked && !checkCodes(prompter, chartItems, rules))
         return false;
-    return region == FP17BRegion || checkOralHealthAdvice(prompter, claimLines);
+    return region == practice::region::NorthernIreland || checkOralHealthAdvice(prompter, claimLines);
 }
 
 } // namespace kest::claims

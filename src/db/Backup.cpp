@@ -65,25 +65,35 @@ QString readableColumn(const Column &column)
     return name;
 }
 
-QStringList tableNames(Database &db)
+// The tables of a database (the connection's own when none is named).
+QStringList tableNames(Database &db, const QString &database = {})
 {
     QStringList names;
-    for (const Row row : db.query(u"SELECT `TABLE_NAME` FROM information_schema.`TABLES` WHERE `TABLE_SCHEMA` = DATABASE() "
-                                  u"AND `TABLE_TYPE` = 'BASE TABLE' ORDER BY `TABLE_NAME`"))
+    for (const Row row : db.query(u"SELECT `TABLE_NAME` FROM information_schema.`TABLES` "
+                                  u"WHERE `TABLE_SCHEMA` = COALESCE(?, DATABASE()) "
+                                  u"AND `TABLE_TYPE` = 'BASE TABLE' ORDER BY `TABLE_NAME`",
+                                  {SqlValue::textOrNull(database)}))
         names << row.text(u"TABLE_NAME");
     return names;
 }
 
-// Trigger definitions in the order they must be made (a trigger may follow another).
+// The triggers in the order they must be made (a trigger may follow another).
+QStringList triggerNames(Database &db)
+{
+    QStringList names;
+    for (const Row trigger : db.query(u"SELECT `TRIGGER_NAME` FROM information_schema.`TRIGGERS` WHERE `TRIGGER_SCHEMA` = DATABASE() "
+                                      u"ORDER BY `EVENT_OBJECT_TABLE`, `ACTION_TIMING`, `EVENT_MANIPULATION`, `ACTION_ORDER`"))
+        names << trigger.text(u"TRIGGER_NAME");
+    return names;
+}
+
 QStringList triggerDefinitions(Database &db)
 {
     // The definer is the account that made it; the restoring account makes it again.
     static const QRegularExpression definer(QStringLiteral(R"(\s+DEFINER\s*=\s*(`[^`]*`|'[^']*'|\S+?)@(`[^`]*`|'[^']*'|\S+))"));
     QStringList definitions;
-    const ResultSet triggers = db.query(u"SELECT `TRIGGER_NAME` FROM information_schema.`TRIGGERS` WHERE `TRIGGER_SCHEMA` = DATABASE() "
-                                        u"ORDER BY `EVENT_OBJECT_TABLE`, `ACTION_TIMING`, `EVENT_MANIPULATION`, `ACTION_ORDER`");
-    for (const Row trigger : triggers) {
-        const ResultSet shown = db.query(QStringLiteral("SHOW CREATE TRIGGER ") + quoteIdentifier(trigger.text(u"TRIGGER_NAME")));
+    for (const QString &name : triggerNames(db)) {
+        const ResultSet shown = db.query(QStringLiteral("SHOW CREATE TRIGGER ") + quoteIdentifier(name));
         definitions << shown.first().text(u"SQL Original Statement").replace(definer, QString());
     }
     return definitions;
@@ -105,9 +115,16 @@ QString summaryExpression(const std::vector<Column> &columns)
     return QStringLiteral("COALESCE(SUM(CRC32(CONCAT_WS('|', %1, CONCAT(%2)))), 0)").arg(values.join(u','), nulls.join(u','));
 }
 
-void writeTableRows(Database &db, QIODevice &file, const QString &table, const QString &spelled)
+TableSummary summarise(Database &db, const QString &table, const std::vector<Column> &columns)
 {
-    const std::vector<Column> columns = storedColumns(db, table);
+    const ResultSet result = db.query(QStringLiteral("SELECT COUNT(*) AS `n`, %1 AS `sum` FROM %2")
+                                          .arg(summaryExpression(columns), quoteIdentifier(table)));
+    return {table, result.first().integer(u"n"), result.first().text(u"sum")};
+}
+
+void writeTableRows(Database &db, QIODevice &file, const QString &table, const std::vector<Column> &columns,
+                    const QString &spelled)
+{
     QStringList names, selected, placeholders;
     for (const Column &column : columns) {
         names << quoteIdentifier(column.name);
@@ -262,13 +279,11 @@ void swapIn(Database &db, const ScratchDatabase &scratch, const QStringList &tri
     QStringList renames;
     for (const QString &table : oldTables)
         renames << QStringLiteral("%1.%2 TO %3.%2").arg(target, quoteIdentifier(table), replaced);
-    db.useDatabase(scratch.name());
-    for (const QString &table : tableNames(db))
+    for (const QString &table : tableNames(db, scratch.name()))
         renames << QStringLiteral("%1.%2 TO %3.%2").arg(quoteIdentifier(scratch.name()), quoteIdentifier(table), target);
-    db.useDatabase(scratch.target());
     // Tables with triggers cannot move between databases.
-    for (const Row trigger : db.query(u"SELECT `TRIGGER_NAME` FROM information_schema.`TRIGGERS` WHERE `TRIGGER_SCHEMA` = DATABASE()"))
-        db.exec(QStringLiteral("DROP TRIGGER ") + quoteIdentifier(trigger.text(u"TRIGGER_NAME")));
+    for (const QString &name : triggerNames(db))
+        db.exec(QStringLiteral("DROP TRIGGER ") + quoteIdentifier(name));
     try {
         db.exec(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
     } catch (const DbError &) {
@@ -285,9 +300,7 @@ void swapIn(Database &db, const ScratchDatabase &scratch, const QStringList &tri
 
 TableSummary summariseTable(Database &db, const QString &table)
 {
-    const ResultSet result = db.query(QStringLiteral("SELECT COUNT(*) AS `n`, %1 AS `sum` FROM %2")
-                                          .arg(summaryExpression(storedColumns(db, table)), quoteIdentifier(table)));
-    return {table, result.first().integer(u"n"), result.first().text(u"sum")};
+    return summarise(db, table, storedColumns(db, table));
 }
 
 BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QString> &facts, const BackupProgress &progress,
@@ -310,8 +323,9 @@ BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QS
         const qsizetype named = definition.indexOf(quoteIdentifier(table)); // in "CREATE TABLE `name` ("
         definition.replace(named, quoteIdentifier(table).size(), quoteIdentifier(spelled));
         write(file, TablePrefix + spelled.toUtf8() + '\n' + definition.toUtf8() + ";\n");
-        writeTableRows(db, file, table, spelled);
-        TableSummary summary = summariseTable(db, table);
+        const std::vector<Column> columns = storedColumns(db, table);
+        writeTableRows(db, file, table, columns, spelled);
+        TableSummary summary = summarise(db, table, columns);
         summary.table = spelled;
         contents.tables.push_back(summary);
     }
@@ -348,9 +362,8 @@ BackupContents readBackupContents(QIODevice &file)
     return contents;
 }
 
-void restoreBackup(Database &db, QIODevice &file, const BackupProgress &progress)
+void restoreBackup(Database &db, QIODevice &file, const BackupContents &contents, const BackupProgress &progress)
 {
-    const BackupContents contents = readBackupContents(file);
     if (!file.seek(0))
         throw BackupError(QStringLiteral("The backup file cannot be read again from its start."));
     ScratchDatabase scratch(db);

@@ -44,11 +44,12 @@ BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QS
 // BackupError for a file that is not a whole backup.
 BackupContents readBackupContents(QIODevice &file);
 
-// Replaces the connection's database with the backup's tables and triggers.
+// Replaces the connection's database with the backup's tables and triggers
+// (`contents` as readBackupContents gave them for this file).
 // The rows are loaded into a scratch database and checked against the
 // backup's checksums first; only then are the tables swapped in, in one
 // statement, so a failure at any point leaves the database as it was.
-void restoreBackup(Database &db, QIODevice &file, const BackupProgress &progress = {});
+void restoreBackup(Database &db, QIODevice &file, const BackupContents &contents, const BackupProgress &progress = {});
 
 // Row count and checksum of one table of the current database.
 TableSummary summariseTable(Database &db, const QString &table);

@@ -33,6 +33,10 @@ public:
     static SqlValue flag(bool v) { return SqlValue(v ? -1 : 0); }
     // A text that becomes NULL when empty.
     static SqlValue textOrNull(const QString &v) { return v.isEmpty() ? SqlValue(Null) : SqlValue(v); }
+    // A row's id that becomes NULL when 0 (none).
+    static SqlValue idOrNull(int id) { return id != 0 ? SqlValue(id) : SqlValue(Null); }
+    // A date that becomes NULL when it is not a date.
+    static SqlValue dateOrNull(const QDate &v) { return v.isValid() ? SqlValue(v) : SqlValue(Null); }
 
     using Variant = std::variant<std::monostate, qint64, double, Money, QString, QDate, QDateTime>;
     const Variant &value() const { return m_value; }

@@ -145,7 +145,7 @@ int addNewMedicalHistory(practice::Services &services, int patient)
     db::Transaction transaction(db);
     db.exec(u"INSERT INTO tblMedicalHistory (Patid, medIdx, DateTaken, Recorded, theDateCreated, `void`) "
             u"VALUES (?, ?, ?, ?, ?, 0)",
-            {patient, templateId ? db::SqlValue(templateId) : db::SqlValue(db::Null), now.date(), now, now});
+            {patient, db::SqlValue::idOrNull(templateId), now.date(), now, now});
     const int recordId = int(db.lastInsertId());
     if (keep)
         keepPreviousDetails(db, patient, recordId);

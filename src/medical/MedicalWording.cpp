@@ -1,6 +1,7 @@
 #include "medical/MedicalWording.h"
 
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 #include "medical/MedicalHistory.h"
 #include "medical/MedicalPassword.h"
@@ -12,9 +13,14 @@ namespace kest::medical {
 namespace {
 
 // The wording table of a template, named by its id.
+QString wordingTableName(int templateId)
+{
+    return QStringLiteral("tblmedhistorytmptxt%1").arg(templateId);
+}
+
 QString wordingTable(int templateId)
 {
-    return db::quoteIdentifier(QStringLiteral("tblmedhistorytmptxt%1").arg(templateId));
+    return db::quoteIdentifier(wordingTableName(templateId));
 }
 
 void ensureWordingTable(db::Database &db, int templateId)
@@ -44,9 +50,10 @@ QStringList loadWording(db::Database &db, int templateId)
     QStringList wording;
     for (int q = 0; q < QuestionCount; ++q)
         wording << columnWording(q);
-    if (templateId == 0)
+    // A template without its table (never written) words its questions as the columns do.
+    // Made only where a template is created: making a table would end a caller's transaction.
+    if (templateId == 0 || !db::storedTableName(db, wordingTableName(templateId)))
         return wording;
-    ensureWordingTable(db, templateId);
     // One workstation's copy at a time: the table is the practice's, the wording the record's.
     db::Transaction transaction(db);
     db.exec(u"DELETE FROM tblMedicalHistoryTxt");

@@ -60,8 +60,13 @@ std::vector<NoteEntry> patientNotes(db::Database &db, int patient)
 
 QString allNotesText(db::Database &db, int patient)
 {
+    return allNotesText(patientNotes(db, patient));
+}
+
+QString allNotesText(const std::vector<NoteEntry> &entries)
+{
     QStringList texts;
-    for (const NoteEntry &entry : patientNotes(db, patient))
+    for (const NoteEntry &entry : entries)
         texts << toDisplayDate(entry.date) + LineBreak + entry.text;
     return texts.join(LineBreak + LineBreak);
 }

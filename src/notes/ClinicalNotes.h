@@ -46,6 +46,7 @@ QString alertText(db::Database &db, int patient);
 std::vector<NoteEntry> patientNotes(db::Database &db, int patient);
 // loadAllNotes: the same entries as one text, for reading them through.
 QString allNotesText(db::Database &db, int patient);
+QString allNotesText(const std::vector<NoteEntry> &entries);
 
 // UpdatetreatmentDesc then LoadTreatment: one line per charted item of the
 // course ("code  qty  description"), descriptions missing on the items first

@@ -47,7 +47,7 @@ std::optional<int> saveNoteTemplate(practice::Services &services, const NoteTemp
         return std::nullopt;
     }
     db::Database &db = services.db;
-    const db::SqlValue dentist = note.dentist ? db::SqlValue(note.dentist) : db::SqlValue(db::Null);
+    const db::SqlValue dentist = db::SqlValue::idOrNull(note.dentist);
     if (note.id == 0) {
         db.exec(u"INSERT INTO tblClinicalNotesCustom (Title, MsgNote, theDateCreated, TheDentist) VALUES (?, ?, ?, ?)",
                 {note.title.trimmed(), note.text, services.clock.now(), dentist});

@@ -10,11 +10,6 @@ namespace kest::people {
 
 namespace {
 
-db::SqlValue idOrNull(int id)
-{
-    return id != 0 ? db::SqlValue(id) : db::SqlValue(db::Null);
-}
-
 db::SqlValue numberOrNull(const std::optional<int> &number)
 {
     return number ? db::SqlValue(*number) : db::SqlValue(db::Null);
@@ -86,8 +81,8 @@ bool saveContactDetails(practice::Services &services, int patientId, const Conta
                        "`Direct Fax` = ?, `LastMail` = ?, `CampaignID` = ?, `Recall_Level` = ?, "
                        "`RecallFrequency` = ?, `LastVisitDate` = ? WHERE `Contact ID` = ?"),
         {db::SqlValue::textOrNull(details.accountNo.trimmed()), db::SqlValue::textOrNull(details.mailDay.trimmed()),
-         db::SqlValue::textOrNull(details.day.trimmed()), idOrNull(details.departmentId),
-         idOrNull(details.organisationId), idOrNull(details.categoryId), idOrNull(details.positionId),
+         db::SqlValue::textOrNull(details.day.trimmed()), db::SqlValue::idOrNull(details.departmentId),
+         db::SqlValue::idOrNull(details.organisationId), db::SqlValue::idOrNull(details.categoryId), db::SqlValue::idOrNull(details.positionId),
          db::SqlValue::textOrNull(details.directLine.trimmed()), db::SqlValue::textOrNull(details.directFax.trimmed()),
          details.lastMail, numberOrNull(details.campaignId), numberOrNull(details.recallLevel),
          numberOrNull(details.recallFrequency), details.lastVisit, contactId});

@@ -48,4 +48,25 @@ bool isPasswordHash(const QString &stored)
     return stored.startsWith(QLatin1String("$argon2id$"));
 }
 
+bool passwordMatches(const QString &stored, const QString &typed)
+{
+    if (isPasswordHash(stored))
+        return verifyPassword(stored, typed);
+    if (stored.isEmpty())
+        return false;
+    // A value kept in the clear by an older program: equal-length digests of
+    // both, compared in constant time.
+    initialiseSodium();
+    const auto digest = [](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        QByteArray out(crypto_generichash_BYTES, Qt::Uninitialized);
+        crypto_generichash(reinterpret_cast<unsigned char *>(out.data()), size_t(out.size()),
+                           reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), nullptr, 0);
+        return out;
+    };
+    const QByteArray a = digest(stored);
+    const QByteArray b = digest(typed);
+    return sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
 } // namespace kest::practice

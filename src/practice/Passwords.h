@@ -15,5 +15,8 @@ bool verifyPassword(const QString &storedHash, const QString &typed);
 QString storedPasswordHash(const QString &password);
 // Whether a stored value is one of our hash strings (not an old clear-text one).
 bool isPasswordHash(const QString &stored);
+// Whether the typed password is the stored one: a hash, or a value an older
+// program kept in the clear (never empty).
+bool passwordMatches(const QString &stored, const QString &typed);
 
 } // namespace kest::practice

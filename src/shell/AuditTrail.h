@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/AccessLevel.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -31,6 +33,9 @@ struct AuditFilter {
     int patient = 0;
     QString text; // a part of the change's wording
 };
+
+// Who may read the trail.
+inline constexpr int AuditTrailAccessLevel = practice::access::PracticeManagement;
 
 // The areas the trail records, as its rows name them.
 const QStringList &auditAreas();

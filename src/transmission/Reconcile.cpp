@@ -58,11 +58,6 @@ void voidClaims(db::Database &db, const QList<int> &claims)
             paramsOf({}, claims));
 }
 
-QString moneyText(Money amount)
-{
-    return amount.toDisplay();
-}
-
 } // namespace
 
 // ---- claims sent ----------------------------------------------------------------
@@ -90,16 +85,6 @@ std::vector<SentClaim> sentClaims(db::Database &db, int dentist, SentFilter filt
     return out;
 }
 
-ClaimTotals totalsOf(const std::vector<SentClaim> &claims)
-{
-    ClaimTotals totals;
-    for (const auto &claim : claims) {
-        totals.fees += claim.scaleFee;
-        totals.charges += claim.patientCharge;
-    }
-    return totals;
-}
-
 QStringList responsesOf(db::Database &db, int claim)
 {
     QStringList out;
@@ -110,13 +95,16 @@ QStringList responsesOf(db::Database &db, int claim)
     return out;
 }
 
-void archiveLinesOf(db::Database &db, int claim)
+void archiveLinesOf(db::Database &db, const QList<int> &claims)
 {
+    if (claims.isEmpty())
+        return;
     // Found first: a line whose claim number is no number would stop a strict UPDATE.
     QList<int> ids;
-    for (const auto row : db.query(u"SELECT `id` FROM `Report` WHERE `Archived` = 0 "
-                                   u"AND CAST(REPLACE(`ClaimNo`, ',', '') AS INT) = ?",
-                                   {claim}))
+    for (const auto row : db.query(QStringLiteral("SELECT `id` FROM `Report` WHERE `Archived` = 0 "
+                                                  "AND CAST(REPLACE(`ClaimNo`, ',', '') AS INT) IN (")
+                                       + marksFor(claims) + u')',
+                                   paramsOf({}, claims)))
         ids += row.int32(u"id");
     if (!ids.isEmpty())
         db.exec(QStringLiteral("UPDATE `Report` SET `Archived` = 1 WHERE `id` IN (") + marksFor(ids) + u')',
@@ -128,7 +116,7 @@ bool markPaid(db::Database &db, int claim)
     db::Transaction transaction(db);
     if (moveClaims(db, {claim}, ClaimStatus::Transmitted, ClaimStatus::Paid) == 0)
         return false;
-    archiveLinesOf(db, claim);
+    archiveLinesOf(db, {claim});
     transaction.commit();
     return true;
 }
@@ -139,8 +127,7 @@ bool deleteSentClaims(db::Database &db, platform::Prompter &prompter, const QLis
         return false;
     db::Transaction transaction(db);
     voidClaims(db, claims);
-    for (const int claim : claims)
-        archiveLinesOf(db, claim);
+    archiveLinesOf(db, claims);
     transaction.commit();
     return true;
 }
@@ -155,11 +142,11 @@ practice::PrintDocument sentClaimsDocument(db::Database &db, const std::vector<S
                      {QStringLiteral("Patient Charge"), Align::Right, 16}};
     for (const auto &claim : claims)
         table.rows.push_back({claims::claimNumberText(claim.claim), claim.name, toDisplayDate(claim.buildDate),
-                              toDisplayDate(claim.dateSent), claim.formType, moneyText(claim.scaleFee),
-                              moneyText(claim.patientCharge)});
+                              toDisplayDate(claim.dateSent), claim.formType, claim.scaleFee.toDisplay(),
+                              claim.patientCharge.toDisplay()});
     const ClaimTotals totals = totalsOf(claims);
     table.totals.push_back({QStringLiteral("Total"), QStringLiteral("%1 claim(s)").arg(claims.size()), {}, {}, {},
-                            moneyText(totals.fees), moneyText(totals.charges)});
+                            totals.fees.toDisplay(), totals.charges.toDisplay()});
     document.addTable(std::move(table));
     return document;
 }
@@ -177,16 +164,6 @@ std::vector<PaidClaim> paidClaims(db::Database &db, int dentist, int status)
                        row.money(u"Patient Charge Rcv"), row.date(u"Return Date"),
                        row.money(u"ScaleFeeRcv") + row.money(u"Patient Charge Rcv")});
     return out;
-}
-
-ClaimTotals totalsOf(const std::vector<PaidClaim> &claims)
-{
-    ClaimTotals totals;
-    for (const auto &claim : claims) {
-        totals.fees += claim.scaleFee;
-        totals.charges += claim.patientCharge;
-    }
-    return totals;
 }
 
 QStringList scheduleLinesOf(db::Database &db, int claim)
@@ -276,16 +253,16 @@ practice::PrintDocument paidClaimsDocument(db::Database &db, const QString &titl
     Money received;
     Money chargeReceived;
     for (const auto &claim : claims) {
-        table.rows.push_back({claims::claimNumberText(claim.claim), claim.name, moneyText(claim.scaleFee),
-                              moneyText(claim.patientCharge), moneyText(claim.chargeReceived),
-                              toDisplayDate(claim.returnDate), moneyText(claim.receivedTotal)});
+        table.rows.push_back({claims::claimNumberText(claim.claim), claim.name, claim.scaleFee.toDisplay(),
+                              claim.patientCharge.toDisplay(), claim.chargeReceived.toDisplay(),
+                              toDisplayDate(claim.returnDate), claim.receivedTotal.toDisplay()});
         received += claim.receivedTotal;
         chargeReceived += claim.chargeReceived;
     }
     const ClaimTotals totals = totalsOf(claims);
     table.totals.push_back({QStringLiteral("Total"), QStringLiteral("%1 claim(s)").arg(claims.size()),
-                            moneyText(totals.fees), moneyText(totals.charges), moneyText(chargeReceived), {},
-                            moneyText(received)});
+                            totals.fees.toDisplay(), totals.charges.toDisplay(), chargeReceived.toDisplay(), {},
+                            received.toDisplay()});
     document.addTable(std::move(table));
     return document;
 }

@@ -25,6 +25,18 @@ struct ClaimTotals {
     Money charges;   // `Patient Charges`
 };
 
+// The scale fees and patient charges of a list of claims, sent or paid.
+template <typename Claims>
+ClaimTotals totalsOf(const Claims &claims)
+{
+    ClaimTotals totals;
+    for (const auto &claim : claims) {
+        totals.fees += claim.scaleFee;
+        totals.charges += claim.patientCharge;
+    }
+    return totals;
+}
+
 // ---- claims sent, waiting for payment ----------------------------------------
 
 struct SentClaim {
@@ -47,7 +59,6 @@ enum class SentFilter { All, WithMessages };
 // The dentist's transmitted claims that were built, by claim number; with
 // messages: only those with responses of the authority.
 std::vector<SentClaim> sentClaims(db::Database &db, int dentist, SentFilter filter);
-ClaimTotals totalsOf(const std::vector<SentClaim> &claims);
 
 // The authority's responses to the claim, newest first.
 QStringList responsesOf(db::Database &db, int claim);
@@ -55,8 +66,8 @@ QStringList responsesOf(db::Database &db, int claim);
 // Marks a transmitted claim paid by hand and archives its lines; false when
 // it is no longer waiting for payment.
 bool markPaid(db::Database &db, int claim);
-// Archives every `Report` line of the claim.
-void archiveLinesOf(db::Database &db, int claim);
+// Archives every `Report` line of the claims.
+void archiveLinesOf(db::Database &db, const QList<int> &claims);
 // After "Are you sure?": the claims deleted and their lines archived.
 bool deleteSentClaims(db::Database &db, platform::Prompter &prompter, const QList<int> &claims);
 
@@ -76,7 +87,6 @@ struct PaidClaim {
 
 // The dentist's claims of the status (paid, or paid with a differing charge), by claim number.
 std::vector<PaidClaim> paidClaims(db::Database &db, int dentist, int status);
-ClaimTotals totalsOf(const std::vector<PaidClaim> &claims);
 
 // The claim's schedule lines not yet archived.
 QStringList scheduleLinesOf(db::Database &db, int claim);

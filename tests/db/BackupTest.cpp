@@ -73,7 +73,7 @@ class BackupTest : public QObject {
     {
         QBuffer buffer(&content);
         buffer.open(QIODevice::ReadOnly);
-        db::restoreBackup(db, buffer);
+        db::restoreBackup(db, buffer, db::readBackupContents(buffer));
     }
 
 private slots:

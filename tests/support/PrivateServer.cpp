@@ -31,7 +31,9 @@ bool PrivateServer::install()
     installer.start(QStringLiteral("mariadb-install-db"),
                     QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + path("data")} + asRoot()
                         + QStringList{QStringLiteral("--auth-root-authentication-method=normal"),
-                                      QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve")});
+                                      QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve"),
+                                      // a machine whose host name does not resolve still gets its server
+                                      QStringLiteral("--force")});
     if (!installer.waitForFinished(60000) || installer.exitCode() != 0) {
         m_error = QStringLiteral("mariadb-install-db failed: ") + installer.errorString() + QLatin1Char(' ')
             + QString::fromLocal8Bit(installer.readAll());

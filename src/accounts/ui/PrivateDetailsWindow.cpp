@@ -32,13 +32,6 @@ namespace {
 const QString Title = QStringLiteral("Private Course");
 const QString Where = QStringLiteral("private course");
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const practice::ModuleRegistry &modules,
@@ -77,11 +70,11 @@ PrivateDetailsWindow::PrivateDetailsWindow(practice::Services &services, const p
     totalRow->addWidget(new QLabel(QStringLiteral("Course total"), this));
     totalRow->addWidget(m_total);
 
-    auto *chart = button(QStringLiteral("C&hart..."), QStringLiteral("Chart"), this);
+    auto *chart = practice::namedButton(QStringLiteral("C&hart..."), QStringLiteral("Chart"), this);
     connect(chart, &QPushButton::clicked, this, &PrivateDetailsWindow::openChart);
-    auto *saveButton = button(QStringLiteral("&Save"), QStringLiteral("Save"), this);
+    auto *saveButton = practice::namedButton(QStringLiteral("&Save"), QStringLiteral("Save"), this);
     connect(saveButton, &QPushButton::clicked, this, &PrivateDetailsWindow::save);
-    auto *close = button(QStringLiteral("Close"), QStringLiteral("Close"), this);
+    auto *close = practice::namedButton(QStringLiteral("Close"), QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(chart);
@@ -106,11 +99,11 @@ QWidget *PrivateDetailsWindow::courseBar()
     auto *bar = new QWidget(this);
     m_courseLine = new QLabel(bar);
     m_courseLine->setObjectName(QStringLiteral("CourseLine"));
-    auto *previous = button(QStringLiteral("<  Pre&vious course"), QStringLiteral("PreviousCourse"), bar);
+    auto *previous = practice::namedButton(QStringLiteral("<  Pre&vious course"), QStringLiteral("PreviousCourse"), bar);
     connect(previous, &QPushButton::clicked, this, [this] { stepCourse(claims::Step::Previous); });
-    auto *next = button(QStringLiteral("Ne&xt course  >"), QStringLiteral("NextCourse"), bar);
+    auto *next = practice::namedButton(QStringLiteral("Ne&xt course  >"), QStringLiteral("NextCourse"), bar);
     connect(next, &QPushButton::clicked, this, [this] { stepCourse(claims::Step::Next); });
-    auto *newCourse = button(QStringLiteral("Ne&w course"), QStringLiteral("NewCourse"), bar);
+    auto *newCourse = practice::namedButton(QStringLiteral("Ne&w course"), QStringLiteral("NewCourse"), bar);
     connect(newCourse, &QPushButton::clicked, this, &PrivateDetailsWindow::startCourse);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -241,9 +234,8 @@ bool PrivateDetailsWindow::save()
 {
     if (m_course.course == 0)
         return false;
-    for (practice::DateBox *field : {m_acceptance, m_completion, m_examination})
-        if (!field->commit())
-            return false;
+    if (!practice::commitDates({m_acceptance, m_completion, m_examination}))
+        return false;
     if (!isCheckOk(m_services.prompter, chosenDentist(), enteredDates(), m_services.clock.today()))
         return false;
     PrivateCourse entered = m_course;

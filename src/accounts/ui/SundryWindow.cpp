@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/ui/WindowConventions.h"
 #include "practice/Services.h"
+#include "practice/ui/FormWidgets.h"
 #include "practice/Session.h"
 #include "practice/ui/DatabaseErrors.h"
 
@@ -66,13 +67,6 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *parent)
@@ -94,7 +88,7 @@ SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *p
     m_course->setObjectName(QStringLiteral("Course"));
     connect(m_course, &QComboBox::activated, this, &SundryWindow::chooseCourse);
     m_saleLine->setObjectName(QStringLiteral("SaleLine"));
-    auto *newSale = button(QStringLiteral("New &sale"), QStringLiteral("NewSale"), this);
+    auto *newSale = practice::namedButton(QStringLiteral("New &sale"), QStringLiteral("NewSale"), this);
     connect(newSale, &QPushButton::clicked, this, &SundryWindow::startNewSale);
 
     auto *top = new QFormLayout;
@@ -114,14 +108,14 @@ SundryWindow::SundryWindow(practice::Services &services, int patient, QWidget *p
     totals->addWidget(new QLabel(QStringLiteral("All the patient's sundries"), this));
     totals->addWidget(m_patientTotal);
 
-    auto *deleteAll = button(QStringLiteral("Delete All items"), QStringLiteral("DeleteAll"), this);
+    auto *deleteAll = practice::namedButton(QStringLiteral("Delete All items"), QStringLiteral("DeleteAll"), this);
     connect(deleteAll, &QPushButton::clicked, this, &SundryWindow::deleteAllItems);
-    auto *history = button(QStringLiteral("Show Sundry Purchase &History"), QStringLiteral("PurchaseHistory"), this);
+    auto *history = practice::namedButton(QStringLiteral("Show Sundry Purchase &History"), QStringLiteral("PurchaseHistory"), this);
     connect(history, &QPushButton::clicked, this, &SundryWindow::showPurchaseHistory);
     auto *courseSundries =
-        button(QStringLiteral("Show Course &Treatment Sundries Purchased"), QStringLiteral("CourseSundries"), this);
+        practice::namedButton(QStringLiteral("Show Course &Treatment Sundries Purchased"), QStringLiteral("CourseSundries"), this);
     connect(courseSundries, &QPushButton::clicked, this, &SundryWindow::showCourseSundries);
-    auto *close = button(QStringLiteral("Close"), QStringLiteral("Close"), this);
+    auto *close = practice::namedButton(QStringLiteral("Close"), QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(deleteAll);
@@ -154,7 +148,7 @@ QWidget *SundryWindow::lineEntry()
     m_product->setObjectName(QStringLiteral("Product"));
     m_quantity->setObjectName(QStringLiteral("Quantity"));
     m_quantity->setRange(1, MostItems);
-    auto *add = button(QStringLiteral("&Add"), QStringLiteral("AddLine"), group);
+    auto *add = practice::namedButton(QStringLiteral("&Add"), QStringLiteral("AddLine"), group);
     connect(add, &QPushButton::clicked, this, &SundryWindow::addLine);
     auto *row = new QHBoxLayout(group);
     row->addWidget(m_product, 3);
@@ -178,7 +172,7 @@ QWidget *SundryWindow::packageEntry()
 {
     auto *line = new QWidget(this);
     m_package->setObjectName(QStringLiteral("IsPackage"));
-    auto *apply = button(QStringLiteral("Set pac&kage"), QStringLiteral("ApplyPackage"), line);
+    auto *apply = practice::namedButton(QStringLiteral("Set pac&kage"), QStringLiteral("ApplyPackage"), line);
     connect(apply, &QPushButton::clicked, this, &SundryWindow::applyPackage);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);

@@ -211,7 +211,8 @@ void ClinicalNotesWindow::fillNotes()
 {
     guard(QStringLiteral("clinical notes"), [this] {
         m_grid->setRowCount(0);
-        for (const NoteEntry &entry : patientNotes(m_services.db, m_patient)) {
+        const std::vector<NoteEntry> entries = patientNotes(m_services.db, m_patient);
+        for (const NoteEntry &entry : entries) {
             const int row = m_grid->rowCount();
             m_grid->insertRow(row);
             auto *date = new QTableWidgetItem(toDisplayDate(entry.date));
@@ -220,7 +221,7 @@ void ClinicalNotesWindow::fillNotes()
             m_grid->setItem(row, 1, new QTableWidgetItem(QString(entry.text).replace(LineBreak, QStringLiteral("\n"))));
         }
         if (m_viewAll->isChecked())
-            m_allNotes->setPlainText(allNotesText(m_services.db, m_patient).replace(LineBreak, QStringLiteral("\n")));
+            m_allNotes->setPlainText(allNotesText(entries).replace(LineBreak, QStringLiteral("\n")));
     });
 }
 

@@ -131,7 +131,7 @@ void ClaimsSentWindow::markPaid()
 void ClaimsSentWindow::archiveMessages()
 {
     if (const int claim = currentClaim(m_list)) {
-        practice::tryAction(m_services, Where, [&] { archiveLinesOf(m_services.db, claim); });
+        practice::tryAction(m_services, Where, [&] { archiveLinesOf(m_services.db, {claim}); });
         showResponses();
     }
 }
