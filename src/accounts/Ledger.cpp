@@ -111,6 +111,16 @@ Balance accountBalance(db::Database &db, int patient)
             .first());
 }
 
+Balance balanceOf(const std::vector<Posting> &postings)
+{
+    Balance total;
+    for (const Posting &p : postings) {
+        total.patient += p.patient;
+        total.dentist += p.dentist;
+    }
+    return total;
+}
+
 Balance courseBalance(db::Database &db, int patient, int course)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM `Transaction` WHERE `AccountHolder` = ? AND %2").arg(sums());

@@ -69,6 +69,8 @@ struct CourseBalance {
 std::vector<CourseBalance> courseBalances(db::Database &db, int patient);
 
 Balance accountBalance(db::Database &db, int patient);
+// The sums of postings already read.
+Balance balanceOf(const std::vector<Posting> &postings);
 Balance courseBalance(db::Database &db, int patient, int course);
 // The course's postings of one cost pool.
 Balance coursePoolBalance(db::Database &db, int patient, int course, const QString &costPool);

@@ -1,6 +1,7 @@
 #include "accounts/PrivateCourse.h"
 
 #include "accounts/Ledger.h"
+#include "chart/TreatmentItems.h"
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
 #include "claims/Practitioners.h"
@@ -100,8 +101,8 @@ void markPrivateItems(db::Database &db, int course)
 
 Money privateCourseTotal(db::Database &db, int course)
 {
-    return db.query(u"SELECT SUM(`Dentist Fee`) AS total FROM Treatment WHERE DummyIndex = ? "
-                    u"AND (FreeBees = 0 Or FreeBees Is Null)",
+    return db.query(QStringLiteral("SELECT SUM(`Dentist Fee`) AS total FROM Treatment WHERE DummyIndex = ? AND %1")
+                        .arg(chart::itemFilter(false)),
                     {course})
         .first()
         .money(u"total");

@@ -78,10 +78,11 @@ practice::PrintDocument accountStatement(db::Database &db, int patient, const QD
                                           {QStringLiteral("Trans Ref"), Align::Left, 20},
                                           {QStringLiteral("Item Description"), Align::Left, 72}},
                                          currencySymbol);
-    for (const Posting &p : postingsOf(db, patient))
+    const std::vector<Posting> all = postingsOf(db, patient);
+    for (const Posting &p : all)
         postings.rows.push_back({toDisplayDate(p.date), referenceText(p.course), referenceText(p.typeRef), p.item,
                                  p.patient.toDisplay(), p.dentist.toDisplay()});
-    const Balance total = accountBalance(db, patient);
+    const Balance total = balanceOf(all);
     postings.totals.push_back({QString(), QString(), QString(), QStringLiteral("Account totals"),
                                total.patient.toDisplay(), total.dentist.toDisplay()});
     document.addHeading(QStringLiteral("Transactions"));

@@ -18,13 +18,6 @@ namespace kest::chart {
 
 namespace {
 
-// The two filters every read of items goes through.
-QString filterOf(bool freeItems)
-{
-    return freeItems ? QStringLiteral("(FreeBees <> 0 AND FreeBees IS NOT NULL)")
-                     : QStringLiteral("(FreeBees = 0 OR FreeBees IS NULL)");
-}
-
 int freeBeesOf(bool freeItems)
 {
     return freeItems ? 1 : 0;
@@ -182,7 +175,7 @@ std::optional<ClaimLine> findClaimLine(db::Database &db, int course, const QStri
                                        int graphic)
 {
     const QString condition = QStringLiteral("DummyIndex = ? AND TreatmentCode = ? AND (? = 0 OR graphicidx = ?) AND ")
-                              + filterOf(freeItems);
+                              + itemFilter(freeItems);
     return readClaimLine(db, condition, {course, code, graphic, graphic});
 }
 
@@ -309,7 +302,7 @@ ChartStep toggleItemRow(const practice::Services &services, const ChartClick &cl
     db::Database &db = services.db;
     const db::ResultSet rows = db.query(QStringLiteral("SELECT id, Tooth FROM TreatmentNew WHERE DummyIndex = ? AND "
                                                        "graphicidx = ? AND LEFT(Tooth, 2) = ? AND %1 ORDER BY id LIMIT 1")
-                                            .arg(filterOf(click.freeItem)),
+                                            .arg(itemFilter(click.freeItem)),
                                         {click.course, click.index.value(), context.tooth});
     if (rows.isEmpty()) {
         insertItemRow(services, {context.fees, click.course, context.facts.claimForm, context.code,
@@ -345,7 +338,7 @@ ChartedUnits chartedUnits(db::Database &db, int course, int graphic, const QStri
                        "COALESCE(SUM(qty), 0) AS units, COALESCE(SUM(IF(RIGHT(Tooth, 1) = 'X', qty, 0)), 0) AS "
                        "completedUnits FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? AND "
                        "TreatmentCode = ? AND %1")
-            .arg(filterOf(freeItems)),
+            .arg(itemFilter(freeItems)),
         {course, graphic, code});
     const db::Row row = rows.first();
     return {row.int32(u"itemRows"), row.int32(u"completedRows"), row.int32(u"units"), row.int32(u"completedUnits")};
@@ -425,7 +418,7 @@ void addToItemRow(const practice::Services &services, const TypedItem &item)
         params.push_back(item.tooth);
     const db::ResultSet rows = db.query(QStringLiteral("SELECT id, qty FROM TreatmentNew WHERE DummyIndex = ? AND "
                                                        "TreatmentCode = ? AND %1 AND %2 ORDER BY id LIMIT 1 FOR UPDATE")
-                                            .arg(toothCondition, filterOf(item.entry.freeItem)),
+                                            .arg(toothCondition, itemFilter(item.entry.freeItem)),
                                         params);
     if (rows.isEmpty()) {
         insertItemRow(services, {item.fees, item.entry.course, item.facts.claimForm, item.code,
@@ -481,6 +474,12 @@ void applyTeethCountRules(db::Database &db, int course)
 }
 
 } // namespace
+
+QString itemFilter(bool freeItems)
+{
+    return freeItems ? QStringLiteral("(FreeBees <> 0 AND FreeBees IS NOT NULL)")
+                     : QStringLiteral("(FreeBees = 0 OR FreeBees IS NULL)");
+}
 
 bool isNonToothCategory(const QString &category)
 {
@@ -572,7 +571,7 @@ bool retireChartedItem(const practice::Services &services, const ChartClick &cli
     db::Transaction transaction(db);
     const qint64 removed = db.exec(QStringLiteral("DELETE FROM TreatmentNew WHERE DummyIndex = ? AND graphicidx = ? "
                                                   "AND LEFT(Tooth, 2) = ? AND %1")
-                                       .arg(filterOf(click.freeItem)),
+                                       .arg(itemFilter(click.freeItem)),
                                    {click.course, click.index.value(), context.tooth});
     if (removed > 0)
         syncClaimLine(services, click, context, ChartStep::Removed);
@@ -703,7 +702,7 @@ void tidyCourse(db::Database &db, int course)
 std::vector<TreatmentItem> courseItems(db::Database &db, int course, ItemTable table, bool freeItems)
 {
     const db::ResultSet rows = db.query(
-        QStringLiteral("SELECT * FROM %1 WHERE DummyIndex = ? AND %2 ORDER BY id").arg(tableName(table), filterOf(freeItems)),
+        QStringLiteral("SELECT * FROM %1 WHERE DummyIndex = ? AND %2 ORDER BY id").arg(tableName(table), itemFilter(freeItems)),
         {course});
     std::vector<TreatmentItem> items;
     items.reserve(size_t(rows.rowCount()));
@@ -746,7 +745,7 @@ std::vector<CodeTeethCount> teethCountsByCode(db::Database &db, int course, bool
         QStringLiteral("SELECT TreatmentNew.TreatmentCode, SUM(TreatmentNew.TeethNotationCount) AS SumOfTeethNotationCount "
                        "FROM TreatmentNew WHERE TreatmentNew.DummyIndex = ? AND %1 "
                        "GROUP BY TreatmentNew.TreatmentCode, TreatmentNew.DummyIndex ORDER BY TreatmentNew.TreatmentCode")
-            .arg(filterOf(freeItems)),
+            .arg(itemFilter(freeItems)),
         {course});
     std::vector<CodeTeethCount> sums;
     for (const db::Row row : rows)

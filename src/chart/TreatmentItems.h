@@ -39,6 +39,10 @@ inline constexpr int CompletedStatus = 2;
 // "X" for a completed chart row, else "P".
 QString itemStatusLetter(bool chartRowCompleted);
 
+// The condition that picks a course's free items (true) or its charged ones
+// (false), for every statement that reads items.
+QString itemFilter(bool freeItems);
+
 // ---- Adding by code (claim form, private course, manual entry) --------------
 
 struct CodeEntry {

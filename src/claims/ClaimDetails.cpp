@@ -5,6 +5,7 @@
 #include "chart/FeeScales.h"
 #include "chart/TeethNotation.h"
 #include "chart/ToothNotation.h"
+#include "chart/TreatmentItems.h"
 #include "claims/Charges.h"
 #include "claims/ClinicalData.h"
 #include "claims/ClinicalDataCodes.h"
@@ -23,7 +24,7 @@ namespace {
 
 using enum DetailBoxKind;
 
-const QString OrdinaryItems = QStringLiteral("(FreeBees = 0 OR FreeBees IS NULL)");
+const QString OrdinaryItems = chart::itemFilter(false);
 const QString AestheticComponentCode = QStringLiteral("9015");
 const QString IotnCode = QStringLiteral("9165");
 const QString NhsType = QStringLiteral("0");

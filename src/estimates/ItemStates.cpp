@@ -1,5 +1,6 @@
 #include "estimates/ItemStates.h"
 
+#include "chart/TreatmentItems.h"
 #include "db/Database.h"
 
 #include <algorithm>
@@ -23,9 +24,9 @@ void zeroNullStates(db::Database &db, int course)
 EstimateLists estimateLists(db::Database &db, int course)
 {
     const db::ResultSet rows = db.query(
-        u"SELECT id, TreatmentCode, Tooth, `Short Msg`, Type, `Dentist Fee`, `Patient Charges`, Status, Processed "
-        u"FROM TreatmentNew WHERE DummyIndex = ? AND (FreeBees = 0 OR FreeBees IS NULL) "
-        u"ORDER BY Type, TreatmentCode, Tooth, id",
+        QStringLiteral("SELECT id, TreatmentCode, Tooth, `Short Msg`, Type, `Dentist Fee`, `Patient Charges`, Status, "
+                       "Processed FROM TreatmentNew WHERE DummyIndex = ? AND %1 ORDER BY Type, TreatmentCode, Tooth, id")
+            .arg(chart::itemFilter(false)),
         {course});
     EstimateLists lists;
     for (const db::Row row : rows) {

@@ -1,6 +1,7 @@
 #include "estimates/PrintRows.h"
 
 #include "chart/FeeScales.h"
+#include "chart/TreatmentItems.h"
 #include "claims/Charges.h"
 #include "claims/ClaimForm.h"
 #include "claims/Courses.h"
@@ -19,7 +20,7 @@ namespace {
 const QString ClinicalDataCodes = QStringLiteral("'9320', '9321', '9322', '9323', '9324', '9325'");
 const QString QuantityCategory = QStringLiteral("B");
 // Planned and completed treatment; the clinical data set's rows have no state.
-const QString OrdinaryItems = QStringLiteral("(FreeBees = 0 OR FreeBees IS NULL) AND Status IN (1, 2)");
+const QString OrdinaryItems = chart::itemFilter(false) + QStringLiteral(" AND Status IN (1, 2)");
 
 // What each staged row is built from: the course's items by code, or its planned items one by one.
 QString stagedItems(ItemSource source)

@@ -190,7 +190,7 @@ void AccountsDetailsWindow::loadDataGrid2()
 
 void AccountsDetailsWindow::getPatTotals()
 {
-    const Balance total = m_patient ? accountBalance(m_services.db, m_patient) : Balance{};
+    const Balance total = balanceOf(m_postings); // the postings shown, read just before
     m_patientTotal->setText(total.patient.toDisplay());
     m_dentistTotal->setText(total.dentist.toDisplay());
 }
