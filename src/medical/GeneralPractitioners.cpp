@@ -1,5 +1,6 @@
 #include "medical/GeneralPractitioners.h"
 
+#include "core/TextParts.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "people/People.h"
@@ -35,11 +36,7 @@ QString GeneralPractitioner::fullName() const
 
 QString GeneralPractitioner::printedDetails() const
 {
-    QStringList lines;
-    for (const QString &line : {surgery, name, address1, address2, address3, telephone})
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
-    return lines.join(QLatin1Char('\n'));
+    return joinNonEmpty({surgery, name, address1, address2, address3, telephone}, QStringLiteral("\n"));
 }
 
 std::vector<GeneralPractitioner> generalPractitioners(db::Database &db, DoctorOrder order)

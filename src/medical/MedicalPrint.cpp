@@ -1,6 +1,7 @@
 #include "medical/MedicalPrint.h"
 
 #include "core/DateText.h"
+#include "core/TextParts.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "medical/GeneralPractitioners.h"
@@ -14,15 +15,6 @@ namespace kest::medical {
 
 namespace {
 
-QString joinedText(const QStringList &parts, const QString &separator)
-{
-    QStringList kept;
-    for (const QString &part : parts)
-        if (!part.trimmed().isEmpty())
-            kept << part.trimmed();
-    return kept.join(separator);
-}
-
 void fillHeader(db::Database &db, int patient)
 {
     db.exec(u"DELETE FROM tblMedicalHistoryHeader");
@@ -31,12 +23,12 @@ void fillHeader(db::Database &db, int patient)
         return;
     const db::Row p = rows.first();
     const std::optional<GeneralPractitioner> doctor = generalPractitioner(db, p.int32(u"doctornu"));
-    const QString address = joinedText({p.text(u"Address1"), p.text(u"Address2"), p.text(u"Address3"),
+    const QString address = joinNonEmpty({p.text(u"Address1"), p.text(u"Address2"), p.text(u"Address3"),
                                         p.text(u"Town"), p.text(u"County")},
                                        QStringLiteral(", "));
     db.exec(u"INSERT INTO tblMedicalHistoryHeader (medTitle, medName, medDOB, medAddress, medPostcode, medEmail, "
             u"medHomePhone, medWorkPhone, medJob, medSex, medDrInfo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {p.text(u"Title"), joinedText({p.text(u"Forenames"), p.text(u"Surname")}, QStringLiteral(" ")),
+            {p.text(u"Title"), joinNonEmpty({p.text(u"Forenames"), p.text(u"Surname")}, QStringLiteral(" ")),
              toDisplayDate(p.date(u"Date of Birth")), address, p.text(u"Post Code"), p.text(u"E-Mail"),
              p.text(u"Telephone No"), p.text(u"Mobile No"), p.text(u"Department"), p.text(u"Sex"),
              doctor ? doctor->printedDetails() : QString()});
@@ -49,10 +41,10 @@ void fillPrintRows(db::Database &db, const MedicalRecord &record)
     const QStringList wording = loadWording(db, record.templateId);
     for (int q = 0; q < QuestionCount; ++q)
         db.exec(insert, {wording.at(q), db::SqlValue::textOrNull(record.answers.at(size_t(q))),
-                         joinedText({record.details.at(size_t(q)), record.customTexts.at(size_t(q))}, QStringLiteral("; "))});
+                         joinNonEmpty({record.details.at(size_t(q)), record.customTexts.at(size_t(q))}, QStringLiteral("; "))});
     for (const ExtraAnswer &extra : record.extras)
         db.exec(insert, {extra.description, db::SqlValue::textOrNull(extra.result),
-                         joinedText({extra.details, extra.customText}, QStringLiteral("; "))});
+                         joinNonEmpty({extra.details, extra.customText}, QStringLiteral("; "))});
 }
 
 void addPatientBlock(db::Database &db, practice::PrintDocument &document)
@@ -61,10 +53,10 @@ void addPatientBlock(db::Database &db, practice::PrintDocument &document)
     if (rows.isEmpty())
         return;
     const db::Row h = rows.first();
-    document.addFields({{QStringLiteral("Patient"), joinedText({h.text(u"medTitle"), h.text(u"medName")}, QStringLiteral(" "))},
+    document.addFields({{QStringLiteral("Patient"), joinNonEmpty({h.text(u"medTitle"), h.text(u"medName")}, QStringLiteral(" "))},
                         {QStringLiteral("Date of birth"), h.text(u"medDOB")},
                         {QStringLiteral("Sex"), h.text(u"medSex")},
-                        {QStringLiteral("Address"), joinedText({h.text(u"medAddress"), h.text(u"medPostcode")}, QStringLiteral(", "))},
+                        {QStringLiteral("Address"), joinNonEmpty({h.text(u"medAddress"), h.text(u"medPostcode")}, QStringLiteral(", "))},
                         {QStringLiteral("Home telephone"), h.text(u"medHomePhone")},
                         {QStringLiteral("Mobile"), h.text(u"medWorkPhone")},
                         {QStringLiteral("E-mail"), h.text(u"medEmail")},

@@ -1,5 +1,6 @@
 #include "people/People.h"
 
+#include "core/TextParts.h"
 #include "db/Database.h"
 #include "people/PostalAddress.h"
 #include "platform/Prompter.h"
@@ -12,16 +13,6 @@
 namespace kest::people {
 
 namespace {
-
-QString joinNonEmpty(const QStringList &parts, const QString &separator)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.trimmed().isEmpty())
-            kept << part.trimmed();
-    }
-    return kept.join(separator);
-}
 
 bool isMixedCase(const QString &word)
 {

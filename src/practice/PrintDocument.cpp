@@ -1,5 +1,6 @@
 #include "practice/PrintDocument.h"
 
+#include "core/TextParts.h"
 #include "db/Database.h"
 
 namespace kest::practice {
@@ -10,9 +11,8 @@ QStringList nonEmpty(const db::Row &row, std::initializer_list<const char *> col
 {
     QStringList parts;
     for (const char *column : columns)
-        if (const QString part = row.text(QString::fromLatin1(column)).trimmed(); !part.isEmpty())
-            parts << part;
-    return separator.isEmpty() ? parts : QStringList{parts.join(separator)};
+        parts << row.text(QString::fromLatin1(column));
+    return separator.isEmpty() ? nonEmptyParts(parts) : QStringList{joinNonEmpty(parts, separator)};
 }
 
 } // namespace
