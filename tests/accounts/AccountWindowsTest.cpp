@@ -41,13 +41,6 @@ class AccountWindowsTest : public QObject {
     {
         f->services->workstation.putLocalSetting(QStringLiteral("UserName"), QStringLiteral("reception"), level);
     }
-    static QStringList column(QTreeWidget *list, int c)
-    {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            texts << list->topLevelItem(row)->text(c);
-        return texts;
-    }
     static QStringList captions(QTreeWidget *list)
     {
         QStringList texts;
@@ -102,8 +95,8 @@ private slots:
         auto *courses = child<QTreeWidget>(&window, "DataGrid1");
         QCOMPARE(captions(courses), (QStringList{"AcctNo", "Course Ref", "Trans Ref", "Patient (Mrs Siân O'Neil)",
                                                  "Dentist (Dr Helen Ashworth)"}));
-        QCOMPARE(column(courses, 1), QStringList{QString::number(course)}); // the settled course is not listed
-        QCOMPARE(column(courses, 3), QStringList{"-120.00"});
+        QCOMPARE(test::columnTexts(courses, 1), QStringList{QString::number(course)}); // the settled course is not listed
+        QCOMPARE(test::columnTexts(courses, 3), QStringList{"-120.00"});
         auto *postings = child<QTreeWidget>(&window, "DataGrid2");
         QCOMPARE(captions(postings).last(), QStringLiteral("Transaction Date "));
         QCOMPARE(postings->topLevelItemCount(), 3);
@@ -204,18 +197,18 @@ private slots:
         product->setCurrentIndex(1); // Toothbrush, after Mouthwash by name
         child<QSpinBox>(&sundries, "Quantity")->setValue(3);
         QTest::mouseClick(child<QPushButton>(&sundries, "AddLine"), Qt::LeftButton);
-        QCOMPARE(column(child<QTreeWidget>(&sundries, "Lines"), 2), QStringList{"Toothbrush"});
+        QCOMPARE(test::columnTexts(child<QTreeWidget>(&sundries, "Lines"), 2), QStringList{"Toothbrush"});
         QCOMPARE(child<QLabel>(&sundries, "Charged")->text(), QStringLiteral("10.50"));
 
         AccountsDetailsWindow account(services(), modules, 100);
         auto *postings = child<QTreeWidget>(&account, "DataGrid2");
-        QVERIFY(column(postings, 3).contains(QStringLiteral("Sundry Items Sold to patient ")));
+        QVERIFY(test::columnTexts(postings, 3).contains(QStringLiteral("Sundry Items Sold to patient ")));
         QCOMPARE(child<QLabel>(&account, "PatTotalsPatient")->text(), QStringLiteral("-130.50"));
         // The sale is a record of its own on the course: a line of its own in the course sums.
-        QStringList sums = column(child<QTreeWidget>(&account, "DataGrid1"), 3);
+        QStringList sums = test::columnTexts(child<QTreeWidget>(&account, "DataGrid1"), 3);
         sums.sort();
         QCOMPARE(sums, (QStringList{"-10.50", "-120.00"}));
-        QCOMPARE(column(child<QTreeWidget>(&account, "DataGrid1"), 1),
+        QCOMPARE(test::columnTexts(child<QTreeWidget>(&account, "DataGrid1"), 1),
                  (QStringList{QString::number(course), QString::number(course)}));
 
         prompter().answerYes();

@@ -1,6 +1,7 @@
 #include "ClaimsFixture.h"
 #include "claims/ui/DeletedClaimsWindow.h"
 #include "support/TestRegistry.h"
+#include "support/WindowChecks.h"
 #include "support/WindowLookup.h"
 
 #include <QLineEdit>
@@ -17,13 +18,6 @@ class DeletedClaimsWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ClaimsFixture> f;
 
-    static QStringList column(QTreeWidget *list, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            texts << list->topLevelItem(row)->text(column);
-        return texts;
-    }
     void undeleteTyped(DeletedClaimsWindow &window, const QString &typed)
     {
         auto *box = child<QLineEdit>(&window, "ClaimNumber");
@@ -51,13 +45,13 @@ private slots:
         DeletedClaimsWindow window(f->services->services);
         window.show();
         auto *list = child<QTreeWidget>(&window, "DeletedClaims");
-        QCOMPARE(column(list, 0), QStringList({"000087", "001234"}));
-        QCOMPARE(column(list, 2), QStringList({"Ruby Adams", "Ali Zaman"}));
-        QCOMPARE(column(list, 3), QStringList({"26.80", "73.50"}));
+        QCOMPARE(test::columnTexts(list, 0), QStringList({"000087", "001234"}));
+        QCOMPARE(test::columnTexts(list, 2), QStringList({"Ruby Adams", "Ali Zaman"}));
+        QCOMPARE(test::columnTexts(list, 3), QStringList({"26.80", "73.50"}));
         QTest::mouseClick(child<QRadioButton>(&window, "Order1"), Qt::LeftButton); // by surname
-        QCOMPARE(column(list, 2), QStringList({"Adams Ruby", "Zaman Ali"}));
+        QCOMPARE(test::columnTexts(list, 2), QStringList({"Adams Ruby", "Zaman Ali"}));
         QTest::mouseClick(child<QRadioButton>(&window, "Order2"), Qt::LeftButton); // by claim number
-        QCOMPARE(column(list, 0), QStringList({"000087", "001234"}));
+        QCOMPARE(test::columnTexts(list, 0), QStringList({"000087", "001234"}));
     }
 
     void undeletesAClaimTypedWithItsSeparator()
@@ -66,7 +60,7 @@ private slots:
         window.show();
         undeleteTyped(window, QStringLiteral("1,234"));
         QCOMPARE(f->services->prompter.texts().last(), QStringLiteral("Claim 001234 has been restored."));
-        QCOMPARE(column(child<QTreeWidget>(&window, "DeletedClaims"), 0), QStringList{u"000087"_qs});
+        QCOMPARE(test::columnTexts(child<QTreeWidget>(&window, "DeletedClaims"), 0), QStringList{u"000087"_qs});
         QCOMPARE(f->db().scalarInteger(u"SELECT Status FROM `Claim Header` WHERE `Claim id` = 1234"), qint64(0));
 
         auto *list = child<QTreeWidget>(&window, "DeletedClaims");

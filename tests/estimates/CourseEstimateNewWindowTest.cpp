@@ -25,14 +25,6 @@ using kest::test::child;
 
 namespace {
 
-QStringList column(const QTreeWidget *list, int column)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(column);
-    return texts;
-}
-
 void doubleClick(QTreeWidget *list, int row)
 {
     const QPoint where = list->visualItemRect(list->topLevelItem(row)).center();
@@ -87,13 +79,13 @@ private slots:
         CourseEstimateNewWindow window(services(), f->course);
         window.show();
         auto *planned = child<QTreeWidget>(&window, "PlannedNHS");
-        QCOMPARE(column(planned, 0), (QStringList{"0101", "1421"}));
-        QCOMPARE(column(planned, 2), (QStringList{"", "LL6"}));
+        QCOMPARE(test::columnTexts(planned, 0), (QStringList{"0101", "1421"}));
+        QCOMPARE(test::columnTexts(planned, 2), (QStringList{"", "LL6"}));
         QCOMPARE(child<QLabel>(&window, "PlannedNHSTotals")->text(), QStringLiteral("Fees £4.00    Charges £100.30"));
-        QCOMPARE(column(child<QTreeWidget>(&window, "PlannedPrivate"), 1), QStringList{"PFA"});
+        QCOMPARE(test::columnTexts(child<QTreeWidget>(&window, "PlannedPrivate"), 1), QStringList{"PFA"});
         auto *completed = child<QTreeWidget>(&window, "Completed");
-        QCOMPARE(column(completed, 2), (QStringList{"", "URD"}));
-        QCOMPARE(column(completed, 5), (QStringList{"Yes", "Yes"}));
+        QCOMPARE(test::columnTexts(completed, 2), (QStringList{"", "URD"}));
+        QCOMPARE(test::columnTexts(completed, 5), (QStringList{"Yes", "Yes"}));
         // The marked NHS item is charged once; the private one adds to it.
         QCOMPARE(child<QLabel>(&window, "CompletedTotals")->text(), QStringLiteral("Fees £97.00    Charges £116.80"));
         QCOMPARE(child<QTreeWidget>(&window, "Billed")->topLevelItemCount(), 0);
@@ -109,11 +101,11 @@ private slots:
         auto *completed = child<QTreeWidget>(&window, "Completed");
         doubleClick(planned, 0);
         QCOMPARE(planned->topLevelItemCount(), 0);
-        QCOMPARE(column(completed, 5), QStringList{""});
+        QCOMPARE(test::columnTexts(completed, 5), QStringList{""});
         doubleClick(completed, 0);
-        QCOMPARE(column(completed, 5), QStringList{"Yes"});
+        QCOMPARE(test::columnTexts(completed, 5), QStringList{"Yes"});
         doubleClick(completed, 0);
-        QCOMPARE(column(completed, 5), QStringList{""});
+        QCOMPARE(test::columnTexts(completed, 5), QStringList{""});
     }
 
     void billAsksThenPostsOnceAndSaysSo()

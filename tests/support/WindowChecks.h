@@ -7,6 +7,8 @@
 
 class QWidget;
 
+class QTreeWidget;
+
 namespace kest::test {
 
 // The screens windows must fit: the smallest the practice uses, and the one
@@ -41,5 +43,8 @@ QStringList windowFaults(const QWidget &window, const QRect &area);
 
 // Presses Esc in the window, at the box that has the focus, as the user does.
 void pressEscape(QWidget &window);
+
+// The texts of one column of a list, top to bottom.
+QStringList columnTexts(const QTreeWidget *list, int column = 0);
 
 } // namespace kest::test

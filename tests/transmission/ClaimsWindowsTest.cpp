@@ -28,14 +28,6 @@ using test::child;
 
 namespace {
 
-QStringList column(const QTreeWidget *list, int index = 0)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(index);
-    return texts;
-}
-
 void tick(QTreeWidget *list, const QString &claimText)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -130,22 +122,22 @@ private slots:
         window.start();
         auto *waiting = child<QTreeWidget>(&window, "Waiting");
         auto *selected = child<QTreeWidget>(&window, "Selected");
-        QCOMPARE(column(waiting), QStringList{"000001"});
-        QCOMPARE(column(selected), QStringList{"000002"});
-        QCOMPARE(column(selected, 1), QStringList{"Smith  John Paul"});
+        QCOMPARE(test::columnTexts(waiting), QStringList{"000001"});
+        QCOMPARE(test::columnTexts(selected), QStringList{"000002"});
+        QCOMPARE(test::columnTexts(selected, 1), QStringList{"Smith  John Paul"});
         QCOMPARE(child<QLabel>(&window, "BuildTotal")->text(), QStringLiteral("Total: 60.00"));
 
         tick(waiting, QStringLiteral("000001"));
         QTest::mouseClick(child<QPushButton>(&window, "Select"), Qt::LeftButton);
-        QCOMPARE(column(waiting), QStringList());
-        QCOMPARE(column(selected), (QStringList{"000001", "000002"}));
+        QCOMPARE(test::columnTexts(waiting), QStringList());
+        QCOMPARE(test::columnTexts(selected), (QStringList{"000001", "000002"}));
         QCOMPARE(child<QLabel>(&window, "SendTotal")->text(), QStringLiteral("Total: 0.00"));
         QCOMPARE(child<QLabel>(&window, "BuildTotal")->text(), QStringLiteral("Total: 120.00"));
 
         QTest::mouseClick(child<QPushButton>(&window, "Build"), Qt::LeftButton);
         QCOMPARE(prompter().texts(), QStringList{"Encoding Complete"});
         QCOMPARE(f->filesWritten(), QStringList{"A0DPB057.snd"});
-        QCOMPARE(column(selected), QStringList());
+        QCOMPARE(test::columnTexts(selected), QStringList());
     }
 
     void deletingTickedClaimsAsksFirst()
@@ -156,7 +148,7 @@ private slots:
         tick(selected, QStringLiteral("000002"));
         prompter().answerYes();
         QTest::mouseClick(child<QPushButton>(&window, "Delete"), Qt::LeftButton);
-        QCOMPARE(column(selected), QStringList());
+        QCOMPARE(test::columnTexts(selected), QStringList());
         QCOMPARE(f->db().scalarInteger(u"SELECT `void` FROM `Claim Header` WHERE `Claim id` = 2"), qint64(1));
         QVERIFY(!child<QPushButton>(&window, "Delete")->isDefault());
     }
@@ -199,11 +191,11 @@ private slots:
         QCOMPARE(files->item(0)->text(), QStringLiteral("A0DPB057.snd"));
         files->setCurrentRow(0);
         auto *claims = child<QTreeWidget>(&window, "Claims");
-        QCOMPARE(column(claims), QStringList{"000002"});
-        QCOMPARE(column(claims, 2), QStringList{"Transmitted"});
+        QCOMPARE(test::columnTexts(claims), QStringList{"000002"});
+        QCOMPARE(test::columnTexts(claims, 2), QStringList{"Transmitted"});
         QTest::mouseClick(child<QPushButton>(&window, "Reselect"), Qt::LeftButton);
         QCOMPARE(f->statusOf(2), qint64(1));
-        QCOMPARE(column(claims, 2), QStringList{"Selected for sending"});
+        QCOMPARE(test::columnTexts(claims, 2), QStringList{"Selected for sending"});
 
         ClaimBuildDetailsWindow details(services(), 2);
         QCOMPARE(child<QLabel>(&details, "FileNo")->text(), QStringLiteral("A0DPB057.snd"));

@@ -28,14 +28,6 @@ using test::ResponsesFixture;
 
 namespace {
 
-QStringList column(const QTreeWidget *list, int c)
-{
-    QStringList texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        texts << list->topLevelItem(row)->text(c);
-    return texts;
-}
-
 void tick(QTreeWidget *list, int row)
 {
     list->topLevelItem(row)->setCheckState(0, Qt::Checked);
@@ -114,14 +106,14 @@ private slots:
                           QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
         ClaimsSentWindow window(services(), Dentist);
         auto *list = child<QTreeWidget>(&window, "ListView1");
-        QCOMPARE(column(list, 0), (QStringList{"000020", "000021"}));
-        QCOMPARE(column(list, 2), (QStringList{"02/11/2026", "09/11/2026"}));
-        QCOMPARE(column(list, 7), (QStringList{"1", "2"}));
+        QCOMPARE(test::columnTexts(list, 0), (QStringList{"000020", "000021"}));
+        QCOMPARE(test::columnTexts(list, 2), (QStringList{"02/11/2026", "09/11/2026"}));
+        QCOMPARE(test::columnTexts(list, 7), (QStringList{"1", "2"}));
         QCOMPARE(child<QLabel>(&window, "FeeTotal")->text(), "75.00");
         QCOMPARE(child<QLabel>(&window, "ChargeTotal")->text(), "51.40");
 
         click(&window, "Toggle");
-        QCOMPARE(column(list, 0), QStringList{"000021"});
+        QCOMPARE(test::columnTexts(list, 0), QStringList{"000021"});
         QCOMPARE(child<QPushButton>(&window, "Toggle")->text(), "Show &All");
         list->setCurrentItem(list->topLevelItem(0));
         auto *responses = child<QListWidget>(&window, "Responses");
@@ -146,10 +138,10 @@ private slots:
         ClaimsReconcileWindow window(services(), Dentist);
         auto *reconciled = child<QTreeWidget>(&window, "ListView1");
         auto *disputed = child<QTreeWidget>(&window, "ListView2");
-        QCOMPARE(column(reconciled, 0), (QStringList{"000001", "000002"}));
-        QCOMPARE(column(reconciled, 6), (QStringList{"70.50", "55.70"}));
-        QCOMPARE(column(disputed, 0), QStringList{"000003"});
-        QCOMPARE(column(disputed, 4), QStringList{"20.00"});
+        QCOMPARE(test::columnTexts(reconciled, 0), (QStringList{"000001", "000002"}));
+        QCOMPARE(test::columnTexts(reconciled, 6), (QStringList{"70.50", "55.70"}));
+        QCOMPARE(test::columnTexts(disputed, 0), QStringList{"000003"});
+        QCOMPARE(test::columnTexts(disputed, 4), QStringList{"20.00"});
         QCOMPARE(child<QLabel>(&window, "ReconciledFees")->text(), "90.00");
         QCOMPARE(child<QLabel>(&window, "ReconciledCharges")->text(), "51.40");
         QCOMPARE(child<QLabel>(&window, "DisputedFees")->text(), "45.00");
@@ -167,11 +159,11 @@ private slots:
         auto *disputed = child<QTreeWidget>(&window, "ListView2");
         tick(reconciled, 1);
         click(&window, "Dispute");
-        QCOMPARE(column(disputed, 0), (QStringList{"000002", "000003"}));
+        QCOMPARE(test::columnTexts(disputed, 0), (QStringList{"000002", "000003"}));
         tick(disputed, 1);
         click(&window, "Undispute");
-        QCOMPARE(column(reconciled, 0), (QStringList{"000001", "000003"}));
-        QCOMPARE(column(disputed, 0), QStringList{"000002"});
+        QCOMPARE(test::columnTexts(reconciled, 0), (QStringList{"000001", "000003"}));
+        QCOMPARE(test::columnTexts(disputed, 0), QStringList{"000002"});
 
         prompter().answerYes();
         click(&window, "Accept");
@@ -232,9 +224,9 @@ private slots:
     {
         ClaimsMessagesWindow window(services(), Dentist);
         auto *list = child<QTreeWidget>(&window, "Messages");
-        QCOMPARE(column(list, 5), (QStringList{"CHARGE DIFFERS", "PAID IN FULL", "PAID IN FULL",
+        QCOMPARE(test::columnTexts(list, 5), (QStringList{"CHARGE DIFFERS", "PAID IN FULL", "PAID IN FULL",
                                                "Payments will be made on 03/12", "Item 2701 refused"}));
-        QCOMPARE(column(list, 1).first(), "Service Payment");
+        QCOMPARE(test::columnTexts(list, 1).first(), "Service Payment");
         QCOMPARE(child<QPlainTextEdit>(&window, "Message")->toPlainText(), "CHARGE DIFFERS");
         QCOMPARE(child<QLabel>(&window, "Patient")->text(), "Mrs Sian Patient3");
         click(&window, "Next");
@@ -243,14 +235,14 @@ private slots:
         auto *type = child<QComboBox>(&window, "MsgType");
         type->setCurrentText("Response");
         emit type->activated(type->currentIndex());
-        QCOMPARE(column(list, 5), QStringList{"Item 2701 refused"});
+        QCOMPARE(test::columnTexts(list, 5), QStringList{"Item 2701 refused"});
         QCOMPARE(child<QLabel>(&window, "Heading")->text(), "Response of 01/12/2026, claim 000003");
 
         auto *claim = child<QLineEdit>(&window, "ClaimNo");
         QTest::keyClicks(claim, "000001");
         QTest::keyClick(claim, Qt::Key_Return);
         QCOMPARE(type->currentIndex(), -1);
-        QCOMPARE(column(list, 5), QStringList{"PAID IN FULL"});
+        QCOMPARE(test::columnTexts(list, 5), QStringList{"PAID IN FULL"});
 
         click(&window, "Archive");
         QCOMPARE(list->topLevelItemCount(), 0);
