@@ -69,18 +69,18 @@ INSERT INTO ToothSurfOHA (DummyIndex, `FP17B HeaderIndex`, TreatmentCode, `Type`
 SELECT 900 + a.n, a.form, s.code, '99', s.tooth, s.section, s.caries, s.state, s.states, s.unerupted, s.restoration,
   DATE_SUB(NOW(), INTERVAL 7 DAY)
 FROM demo_assessed a INNER JOIN (
-  SELECT 1 AS n, 'F550' AS code, '36' AS tooth, 5 AS section, '2+' AS caries, NULL AS state, '1+' AS states,
+  SELECT 1 AS n, 1 AS k, 'F550' AS code, '36' AS tooth, 5 AS section, '2+' AS caries, NULL AS state, '1+' AS states,
     0 AS unerupted, NULL AS restoration
-  UNION ALL SELECT 1, 'F550', '46', 4, '1+3+', NULL, NULL, 0, 2
-  UNION ALL SELECT 1, 'F550', '46', 5, NULL, 1, '2+', 0, NULL
-  UNION ALL SELECT 1, 'F550', '18', 5, NULL, NULL, NULL, -1, NULL
-  UNION ALL SELECT 1, '1401', '46', 4, NULL, NULL, NULL, 0, NULL
-  UNION ALL SELECT 1, '1401', '46', 5, NULL, NULL, NULL, 0, NULL
-  UNION ALL SELECT 2, 'F550', '47', 5, '4+', 2, '3+', 0, NULL
-  UNION ALL SELECT 2, 'F550', '11', 2, NULL, NULL, '1+', 0, 1
-  UNION ALL SELECT 2, '1501', '47', 5, NULL, NULL, NULL, 0, NULL
+  UNION ALL SELECT 1, 2, 'F550', '46', 4, '1+3+', NULL, NULL, 0, 2
+  UNION ALL SELECT 1, 3, 'F550', '46', 5, NULL, 1, '2+', 0, NULL
+  UNION ALL SELECT 1, 4, 'F550', '18', 5, NULL, NULL, NULL, -1, NULL
+  UNION ALL SELECT 1, 5, '1401', '46', 4, NULL, NULL, NULL, 0, NULL
+  UNION ALL SELECT 1, 6, '1401', '46', 5, NULL, NULL, NULL, 0, NULL
+  UNION ALL SELECT 2, 7, 'F550', '47', 5, '4+', 2, '3+', 0, NULL
+  UNION ALL SELECT 2, 8, 'F550', '11', 2, NULL, NULL, '1+', 0, 1
+  UNION ALL SELECT 2, 9, '1501', '47', 5, NULL, NULL, NULL, 0, NULL
 ) s ON s.n = a.n
-ORDER BY a.n;
+ORDER BY a.n, s.k;
 
 DROP TEMPORARY TABLE demo_assessed;
 

@@ -35,6 +35,11 @@ private slots:
         QVERIFY(test::parseDocument(file.readAll(), document));
         QCOMPARE(test::childNames(document.documentElement()).filter(QStringLiteral("Assessment")),
                  (QStringList{"oralHealthAssessment", "urgentAssessment"}));
+        QStringList teeth;
+        const QDomNodeList assessed = document.elementsByTagName(QStringLiteral("toothAssessment"));
+        for (int i = 0; i < assessed.size(); ++i)
+            teeth << assessed.at(i).toElement().attribute(QStringLiteral("toothId"));
+        QCOMPARE(teeth, (QStringList{"LL6", "LR6", "UR8", "LR7", "UR1"}));
         QCOMPARE(test::textsOf(document, QStringLiteral("nonatt")), QStringList{"1"});
         QVERIFY(test::textsOf(document, QStringLiteral("apptcom")).contains(QStringLiteral("Pain lower right <3 days")));
         QCOMPARE(demo.db().scalarInteger(u"SELECT COUNT(*) FROM tblappt_oha WHERE status = 2 AND clrn IN "
