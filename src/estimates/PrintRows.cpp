@@ -10,8 +10,6 @@
 #include "people/People.h"
 #include "practice/Services.h"
 
-#include <algorithm>
-
 namespace kest::estimates {
 
 namespace {
@@ -91,23 +89,16 @@ std::vector<PrintRow> stagedRows(db::Database &db, int course)
     return items;
 }
 
-// Planned items: an NHS course is charged by its dearest item; private items add up.
-EstimateTotals plannedTotals(const std::vector<PrintRow> &items)
+// What the planned items come to.
+CourseTotals plannedTotals(const std::vector<PrintRow> &items)
 {
-    EstimateTotals totals;
-    for (const PrintRow &item : items) {
-        if (item.kind == NhsItemType) {
-            totals.nhs.dentistFee = std::max(totals.nhs.dentistFee, item.dentistFee);
-            totals.nhs.patientCharge = std::max(totals.nhs.patientCharge, item.patientCharge);
-        } else {
-            totals.privateTreatment.dentistFee += item.dentistFee;
-            totals.privateTreatment.patientCharge += item.patientCharge;
-        }
-    }
+    CourseTotals totals;
+    for (const PrintRow &item : items)
+        totals.add(item.kind == NhsItemType, item.dentistFee, item.patientCharge);
     return totals;
 }
 
-EstimateTotals courseTotals(const practice::Services &services, int course)
+CourseTotals courseTotals(const practice::Services &services, int course)
 {
     const std::optional<claims::Course> found = claims::findCourse(services.db, course);
     const std::optional<claims::ClaimForm> form =
@@ -131,7 +122,7 @@ PrintRow layoutRow(const QString &kind, const QString &description, const QStrin
 }
 
 // The NHS-and-private print-out: each part under its heading, closed by its sub-total and a space.
-std::vector<PrintRow> withSections(const std::vector<PrintRow> &items, const EstimateTotals &totals)
+std::vector<PrintRow> withSections(const std::vector<PrintRow> &items, const CourseTotals &totals)
 {
     std::vector<PrintRow> rows;
     const auto section = [&](const QString &type, const QString &heading, const QString &headingText,
@@ -231,7 +222,7 @@ PrintRows rebuildPrintRows(const practice::Services &services, int course, ItemS
 {
     db::Database &db = services.db;
     // The working fee scale is built before the transaction: its table is the connection's own.
-    EstimateTotals totals = source == ItemSource::Course ? courseTotals(services, course) : EstimateTotals{};
+    CourseTotals totals = source == ItemSource::Course ? courseTotals(services, course) : CourseTotals{};
     if (source == ItemSource::PlannedItems)
         chart::loadCourseFeeScale(services, course);
 
