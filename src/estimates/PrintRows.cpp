@@ -1,6 +1,7 @@
 #include "estimates/PrintRows.h"
 
 #include "chart/FeeScales.h"
+#include "chart/ToothNotation.h"
 #include "chart/TreatmentItems.h"
 #include "claims/Charges.h"
 #include "claims/ClaimForm.h"
@@ -179,20 +180,12 @@ std::vector<PrintRow> readRows(db::Database &db, int course)
     return rows;
 }
 
+// "36" -> "LL6", the deciduous "75" -> "LLE".
 QString toothName(const QString &number)
 {
-    static const char *const Quadrants[] = {"UR", "UL", "LL", "LR"};
-    if (number.size() != 2 || !number[0].isDigit() || !number[1].isDigit())
-        return {};
-    const int quadrant = number[0].digitValue();
-    const int position = number[1].digitValue();
-    if (quadrant < 1 || quadrant > 8 || position < 1)
-        return {};
-    const bool deciduous = quadrant >= 5;
-    const QString name = QLatin1String(Quadrants[(quadrant - 1) % 4]);
-    if (deciduous && position <= 5)
-        return name + QChar(u'A' + (position - 1));
-    return name + QString::number(position);
+    const QString designation = chart::designationFromToothNumber(number);
+    const bool deciduous = !designation.isEmpty() && number.trimmed().at(0) >= u'5';
+    return deciduous ? designation.left(2) + chart::deciduousLetterFor(designation.mid(2)) : designation;
 }
 
 } // namespace
