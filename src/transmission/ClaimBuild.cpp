@@ -281,6 +281,11 @@ Interchange composeInterchange(const practice::Services &services, qint64 refere
     return interchange;
 }
 
+void tellNothingEncoded(const practice::Services &services)
+{
+    services.prompter.inform(QStringLiteral("Encoding errors encountered. No claims encoded."), EncoderTitle);
+}
+
 } // namespace
 
 qint64 takeFileNumber(db::Database &db)
@@ -316,13 +321,13 @@ void tellIncorrectSiteNumber(const practice::Services &services)
 {
     services.prompter.inform(QStringLiteral("Incorrect Practice Site Number. Please enter correct Practice Site "
                                             "Number. ie goto Patient Treatment, Utilities"));
-    services.prompter.inform(QStringLiteral("Encoding errors encountered. No claims encoded."), EncoderTitle);
+    tellNothingEncoded(services);
 }
 
 void tellBuildFailure(const practice::Services &services, const QString &why)
 {
     services.prompter.inform(why, EncoderTitle, platform::PromptIcon::Critical);
-    services.prompter.inform(QStringLiteral("Encoding errors encountered. No claims encoded."), EncoderTitle);
+    tellNothingEncoded(services);
 }
 
 int prepareBuildList(db::Database &db, int dentist, BuildKind kind)
