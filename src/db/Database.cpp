@@ -251,6 +251,15 @@ QByteArray Database::render(QStringView sql, const Params &params) const
 
 void Database::run(const QByteArray &statement, QStringView sql)
 {
+    if (m_statementHook)
+        m_statementHook(StatementStage::Before, statement);
+    runStatement(statement, sql);
+    if (m_statementHook)
+        m_statementHook(StatementStage::After, statement);
+}
+
+void Database::runStatement(const QByteArray &statement, QStringView sql)
+{
     if (m_transactionLost && m_transactionDepth > 0)
         throw DbError(ChangeMayBeLostText, ConnectionRestored);
     if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) == 0)

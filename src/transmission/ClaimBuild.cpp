@@ -359,6 +359,7 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
         const std::optional<qint64> reference = practice::reserveGlobalCounterBlock(db, FileCounter, 1);
         if (!reference)
             throw BuildFailure(QStringLiteral("The practice has no interchange file counter (A0DPBx)."));
+        finishInterruptedBuilds(db, settingFolder(services.workstation, TransmissionFolderSetting));
         recordBuild(services, dentist, *reference);
         if (prepareBuildList(db, dentist, BuildKind::Claims) == 0) {
             services.prompter.inform(QStringLiteral("No patient record found to build"),
@@ -378,15 +379,18 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
         PendingInterchangeFile file(transmissionFolder(services.workstation), interchangeFileName(*reference));
         file.write(interchange);
         markSent(db);
-        file.publish();
-        try {
-            transaction.commit();
-        } catch (...) {
-            file.withdraw();
-            throw;
-        }
+        // The database decides: the file takes its final name only once the
+        // build stands, and a build stopped in between is named by the next.
+        transaction.commit();
         result = {true, file.finalPath(), int(claims.size())};
+        file.publish();
     } catch (const BuildFailure &e) {
+        if (result.built) {
+            services.prompter.inform(e.message() + QStringLiteral("\nThe claims are marked sent; the next build gives the "
+                                                                  "file its name."),
+                                     EncoderTitle, platform::PromptIcon::Critical);
+            return result;
+        }
         tellFailure(services, e.message());
         return result;
     } catch (const db::DbError &e) {
