@@ -112,14 +112,20 @@ class CrashSafetyTest : public QObject {
     }
 
     // The server's copy of the practice is put back table by table: those the
-    // work changes (rows or the next generated id), the audit trail last,
-    // since putting back the others adds to it.
+    // work changes (rows or the next generated id), the tables triggers write
+    // last, since putting back the others adds to them.
     void putBackServerTables()
     {
         db::Database &db = m_server->db();
         for (const QString &table : m_touched) {
+            QStringList columns;
+            for (const db::Row row : db.query(u"SELECT `COLUMN_NAME` FROM information_schema.`COLUMNS` WHERE `TABLE_SCHEMA` = "
+                                              u"DATABASE() AND `TABLE_NAME` = ? AND `IS_GENERATED` = 'NEVER'",
+                                              {table}))
+                columns << db::quoteIdentifier(row.text(0));
             db.exec(QStringLiteral("TRUNCATE TABLE ") + db::quoteIdentifier(table));
-            db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1").arg(db::quoteIdentifier(table), db::quoteIdentifier(m_snapshot)));
+            db.exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2.%1")
+                        .arg(db::quoteIdentifier(table), db::quoteIdentifier(m_snapshot), columns.join(u", ")));
         }
     }
 
@@ -149,9 +155,10 @@ class CrashSafetyTest : public QObject {
             if (now != then && !differing.contains(table))
                 differing << table;
         }
-        // The audit trail goes back last.
-        std::stable_partition(differing.begin(), differing.end(),
-                              [](const QString &t) { return t.compare(u"tblAuditTrail", Qt::CaseInsensitive) != 0; });
+        std::stable_partition(differing.begin(), differing.end(), [](const QString &table) {
+            return table.compare(u"tblAuditTrail", Qt::CaseInsensitive) != 0
+                && table.compare(u"tblSurnames", Qt::CaseInsensitive) != 0;
+        });
         return differing;
     }
 
