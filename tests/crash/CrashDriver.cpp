@@ -93,25 +93,21 @@ bool isCommit(QByteArrayView statement)
 
 // Counts the stops and kills the process at the chosen one; names the stop
 // after each commit, and prints the fingerprint after each statement that
-// ended a piece of work whole.
-void watchStatements(db::Database &db, qint64 crashAt, bool boundaries, qint64 &stops)
+// ended a piece of work whole, as another workstation (`observer`) sees it:
+// the work's own temporary tables shadow permanent ones of the same name.
+void watchStatements(db::Database &db, db::Database *observer, qint64 crashAt, qint64 &stops)
 {
-    db.setStatementHook([&db, crashAt, boundaries, &stops, inside = false](db::Database::StatementStage stage,
-                                                                           QByteArrayView statement) mutable {
-        if (inside)
-            return;
+    db.setStatementHook([&db, observer, crashAt, &stops](db::Database::StatementStage stage, QByteArrayView statement) {
         if (++stops == crashAt) {
             out.flush();
             std::raise(SIGKILL);
         }
-        if (stage == db::Database::StatementStage::After && isCommit(statement))
+        if (stage != db::Database::StatementStage::After)
+            return;
+        if (isCommit(statement))
             out << "commit " << stops << "\n";
-        if (boundaries && stage == db::Database::StatementStage::After && db.transactionDepth() == 0
-            && writes(statement)) {
-            inside = true;
-            out << "boundary " << fingerprint(tableSummaries(db)) << "\n";
-            inside = false;
-        }
+        if (observer && db.transactionDepth() == 0 && writes(statement))
+            out << "boundary " << fingerprint(tableSummaries(*observer)) << "\n";
     });
 }
 
@@ -140,10 +136,12 @@ int run(const QString &work, const QStringList &args)
     const practice::Services services{*db, settings, prompter, clock, desktop, http, system, log, session};
 
     qint64 stops = 0;
-    const bool boundaries = qEnvironmentVariableIntValue("KEST_CRASH_BOUNDARIES") == 1;
-    if (boundaries)
-        out << "boundary " << fingerprint(tableSummaries(*db)) << "\n";
-    watchStatements(*db, qEnvironmentVariable("KEST_CRASH_AT").toLongLong(), boundaries, stops);
+    std::unique_ptr<db::Database> observer;
+    if (qEnvironmentVariableIntValue("KEST_CRASH_BOUNDARIES") == 1) {
+        observer = practice::openPracticeDatabase(settings, folder);
+        out << "boundary " << fingerprint(tableSummaries(*observer)) << "\n";
+    }
+    watchStatements(*db, observer.get(), qEnvironmentVariable("KEST_CRASH_AT").toLongLong(), stops);
     bool done = false;
     if (work == QLatin1String("process") && args.size() == 1) {
         const std::optional<claims::ClaimForm> form = claims::loadClaimForm(*db, args.first().toInt());

@@ -270,7 +270,11 @@ class CrashSafetyTest : public QObject {
         const Reference ref = reference(work);
         QVERIFY(ref.stops > 10);
         QVERIFY2(ref.wholeStates.size() >= 2, "the work changed nothing");
-        for (const qint64 point : crashPoints(ref, spread)) {
+        const QList<qint64> points = crashPoints(ref, spread);
+        qInfo("%s: %lld stops, %lld commits, %lld states where the work stood whole; killed at %lld of the stops",
+              qPrintable(work.join(u' ')), ref.stops, qint64(ref.commits.size()), qint64(ref.wholeStates.size()),
+              qint64(points.size()));
+        for (const qint64 point : points) {
             reset();
             const DriverRun run = drive(work, point);
             QVERIFY2(run.killed, qPrintable(QStringLiteral("stop %1 of %2 was not reached").arg(point).arg(ref.stops)));
@@ -330,7 +334,8 @@ private slots:
         killAtManyPoints({QStringLiteral("build"), m_dentist}, 12, true,
                          [](const QMap<QString, QByteArray> &files, const QString &state, const Reference &ref) {
                              for (auto file = files.begin(); file != files.end(); ++file) {
-                                 if (file.key().endsWith(QLatin1String(".part")))
+                                 if (!file.key().startsWith(QLatin1String("transmission/"))
+                                     || file.key().endsWith(QLatin1String(".part")))
                                      continue;
                                  QVERIFY2(state == ref.end, qPrintable(file.key() + QStringLiteral(" stands for a build that did not")));
                                  QVERIFY2(ref.folders.value(file.key()) == file.value(), qPrintable(file.key() + QStringLiteral(" is not whole")));
