@@ -72,12 +72,6 @@ public:
     bool isEmbedded() const;
     void useDatabase(const QString &name);
 
-    // Called just before each statement goes to the database and just after
-    // it has run; a crash test stops the process at a chosen one.
-    enum class StatementStage { Before, After };
-    using StatementHook = std::function<void(StatementStage stage, QByteArrayView statement)>;
-    void setStatementHook(StatementHook hook) { m_statementHook = std::move(hook); }
-
     // Used by Transaction; nested scopes join the outermost one.
     void beginTransaction();
     void commitTransaction();
@@ -88,7 +82,6 @@ private:
     Database(const MariaApi &api, st_mysql *handle, ConnectionOptions options);
     [[noreturn]] void fail(const QByteArray &statement) const;
     void run(const QByteArray &statement, QStringView sql);
-    void runStatement(const QByteArray &statement, QStringView sql);
     void reconnect();
     void tell(const QString &message) const;
 
@@ -105,7 +98,6 @@ private:
     QByteArray m_identityStatement;
     QDeadlineTimer m_nextReconnect{0};
     QString m_reconnectError;
-    StatementHook m_statementHook;
 };
 
 // A backtick-quoted identifier. Only ever for names from the program's own

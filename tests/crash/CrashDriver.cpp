@@ -10,6 +10,7 @@
 #include "claims/CourseProcessing.h"
 #include "db/Backup.h"
 #include "db/Database.h"
+#include "db/StatementHook.h"
 #include "practice/DataFolder.h"
 #include "practice/PracticeConnection.h"
 #include "practice/Services.h"
@@ -91,18 +92,22 @@ bool isCommit(QByteArrayView statement)
     return statement.size() == 6 && statement.startsWith("COMMIT");
 }
 
-// Counts the stops and kills the process at the chosen one; names the stop
-// after each commit, and prints the fingerprint after each statement that
-// ended a piece of work whole, as another workstation (`observer`) sees it:
-// the work's own temporary tables shadow permanent ones of the same name.
-void watchStatements(db::Database &db, db::Database *observer, qint64 crashAt, qint64 &stops)
+// Counts the stops of the working connection and kills the process at the
+// chosen one; names the stop after each commit, and prints the fingerprint
+// after each statement that ended a piece of work whole, as another
+// workstation (`observer`) sees it: the work's own temporary tables shadow
+// permanent ones of the same name.
+void watchStatements(const db::Database &db, db::Database *observer, qint64 crashAt, qint64 &stops)
 {
-    db.setStatementHook([&db, observer, crashAt, &stops](db::Database::StatementStage stage, QByteArrayView statement) {
+    db::setStatementHook([&db, observer, crashAt, &stops](const db::Database &connection, db::StatementStage stage,
+                                                          QByteArrayView statement) {
+        if (&connection != &db)
+            return;
         if (++stops == crashAt) {
             out.flush();
             std::raise(SIGKILL);
         }
-        if (stage != db::Database::StatementStage::After)
+        if (stage != db::StatementStage::After)
             return;
         if (isCommit(statement))
             out << "commit " << stops << "\n";
@@ -160,7 +165,7 @@ int run(const QString &work, const QStringList &args)
     } else {
         return 2;
     }
-    db->setStatementHook({});
+    db::setStatementHook({});
     out << "stops " << stops << "\n";
     return done ? 0 : 1;
 }
