@@ -49,6 +49,7 @@ class CrashSafetyTest : public QObject {
         QMap<QString, QByteArray> folders;
         qint64 stops = 0;
         QList<qint64> commits;        // the stops just after each COMMIT
+        QStringList startTables, endTables;
     };
 
     QTemporaryDir m_root;
@@ -118,15 +119,21 @@ class CrashSafetyTest : public QObject {
     {
         db::Database &db = m_server->db();
         for (const QString &table : m_touched) {
-            QStringList columns;
-            for (const db::Row row : db.query(u"SELECT `COLUMN_NAME` FROM information_schema.`COLUMNS` WHERE `TABLE_SCHEMA` = "
-                                              u"DATABASE() AND `TABLE_NAME` = ? AND `IS_GENERATED` = 'NEVER'",
-                                              {table}))
-                columns << db::quoteIdentifier(row.text(0));
             db.exec(QStringLiteral("TRUNCATE TABLE ") + db::quoteIdentifier(table));
-            db.exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2.%1")
-                        .arg(db::quoteIdentifier(table), db::quoteIdentifier(m_snapshot), columns.join(u", ")));
+            copyRows(table, db::quoteIdentifier(m_snapshot) + u'.' + db::quoteIdentifier(table), db::quoteIdentifier(table));
         }
+    }
+
+    // The rows of one practice table from one copy into another, all but its generated columns.
+    void copyRows(const QString &table, const QString &from, const QString &to)
+    {
+        db::Database &db = m_server->db();
+        QStringList columns;
+        for (const db::Row row : db.query(u"SELECT `COLUMN_NAME` FROM information_schema.`COLUMNS` WHERE `TABLE_SCHEMA` = "
+                                          u"DATABASE() AND `TABLE_NAME` = ? AND `IS_GENERATED` = 'NEVER'",
+                                          {table}))
+            columns << db::quoteIdentifier(row.text(0));
+        db.exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2").arg(to, from, columns.join(u", ")));
     }
 
     void reset()
@@ -155,10 +162,11 @@ class CrashSafetyTest : public QObject {
             if (now != then && !differing.contains(table))
                 differing << table;
         }
-        std::stable_partition(differing.begin(), differing.end(), [](const QString &table) {
-            return table.compare(u"tblAuditTrail", Qt::CaseInsensitive) != 0
-                && table.compare(u"tblSurnames", Qt::CaseInsensitive) != 0;
-        });
+        // Putting the others back fires the triggers that write these: they go back last, always.
+        for (const QString &writtenByTriggers : {QStringLiteral("tblSurnames"), QStringLiteral("tblAuditTrail")}) {
+            differing.removeIf([&](const QString &table) { return table.compare(writtenByTriggers, Qt::CaseInsensitive) == 0; });
+            differing << writtenByTriggers;
+        }
         return differing;
     }
 
@@ -172,7 +180,7 @@ class CrashSafetyTest : public QObject {
             const QString table = db::quoteIdentifier(row.text(0));
             const QString copy = db::quoteIdentifier(m_snapshot) + u'.' + table;
             db.exec(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(copy, table));
-            db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(copy, table));
+            copyRows(row.text(0), table, copy);
         }
     }
 
@@ -218,29 +226,50 @@ class CrashSafetyTest : public QObject {
                                                              "AND `void` = 0 AND `Dentist Name` = %1").arg(m_dentist)});
     }
 
-    QString inspect(QStringList *faults = nullptr)
+    struct Inspection {
+        QString fingerprint;
+        QStringList tables; // "table rows checksum"
+        QStringList faults;
+    };
+
+    Inspection inspect()
     {
         const DriverRun run = drive({QStringLiteral("inspect")});
         if (run.killed || run.exitCode != 0)
             qFatal("inspecting the practice failed");
-        if (faults)
-            *faults = run.values(QStringLiteral("fault"));
-        return run.values(QStringLiteral("fingerprint")).value(0);
+        return {run.values(QStringLiteral("fingerprint")).value(0), run.values(QStringLiteral("table")),
+                run.values(QStringLiteral("fault"))};
+    }
+
+    // For the message of a failure: the tables that differ from the state before and after the work.
+    static QString differences(const Inspection &state, const Reference &ref)
+    {
+        const auto differing = [&state](const QStringList &other) {
+            QStringList tables;
+            for (const QString &line : state.tables)
+                if (!other.contains(line))
+                    tables << line.section(u' ', 0, 0);
+            return tables.join(u", ");
+        };
+        return QStringLiteral(" (tables unlike before: %1; unlike after: %2)").arg(differing(ref.startTables), differing(ref.endTables));
     }
 
     Reference reference(const QStringList &work)
     {
         reset();
+        Reference ref;
+        ref.startTables = inspect().tables;
         const DriverRun run = drive(work, 0, true);
         if (run.killed || run.exitCode != 0)
             qFatal("%s did not run whole: %s", qPrintable(work.join(u' ')), qPrintable(run.lines.join(u'\n')));
-        Reference ref;
         const QStringList boundaries = run.values(QStringLiteral("boundary"));
         ref.wholeStates = QSet<QString>(boundaries.begin(), boundaries.end());
         ref.stops = run.values(QStringLiteral("stops")).value(0).toLongLong();
         for (const QString &stop : run.values(QStringLiteral("commit")))
             ref.commits << stop.toLongLong();
-        ref.end = inspect();
+        const Inspection end = inspect();
+        ref.end = end.fingerprint;
+        ref.endTables = end.tables;
         ref.wholeStates.insert(ref.end);
         ref.folders = folders();
         return ref;
@@ -278,19 +307,19 @@ class CrashSafetyTest : public QObject {
             reset();
             const DriverRun run = drive(work, point);
             QVERIFY2(run.killed, qPrintable(QStringLiteral("stop %1 of %2 was not reached").arg(point).arg(ref.stops)));
-            QStringList faults;
-            const QString state = inspect(&faults);
+            const Inspection state = inspect();
             const QString where = QStringLiteral("%1 killed at stop %2 of %3").arg(work.join(u' ')).arg(point).arg(ref.stops);
-            QVERIFY2(ref.wholeStates.contains(state), qPrintable(where + QStringLiteral(": the database holds half a piece of work")));
-            QVERIFY2(faults.isEmpty(), qPrintable(where + QStringLiteral(": ") + faults.join(u"; ")));
-            folderRule(folders(), state, ref);
+            QVERIFY2(ref.wholeStates.contains(state.fingerprint),
+                     qPrintable(where + QStringLiteral(": the database holds half a piece of work") + differences(state, ref)));
+            QVERIFY2(state.faults.isEmpty(), qPrintable(where + QStringLiteral(": ") + state.faults.join(u"; ")));
+            folderRule(folders(), state.fingerprint, ref);
             if (QTest::currentTestFailed())
                 return;
             if (!runAgain)
                 continue;
             const DriverRun again = drive(work);
             QVERIFY2(!again.killed, qPrintable(where));
-            QCOMPARE(inspect(), ref.end);
+            QCOMPARE(inspect().fingerprint, ref.end);
             QCOMPARE(folders().keys(), ref.folders.keys());
             QVERIFY2(folders() == ref.folders, qPrintable(where + QStringLiteral(": the files differ from a run never stopped")));
         }
