@@ -64,6 +64,8 @@ void PendingInterchangeFile::write(const Interchange &interchange)
 
 void PendingInterchangeFile::publish()
 {
+    // Its build stands: should naming it fail, the next build names it.
+    m_file->setAutoRemove(false);
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(m_file->fileName().toStdString()),
                             std::filesystem::path(m_finalPath.toStdString()), error);
@@ -71,7 +73,6 @@ void PendingInterchangeFile::publish()
     if (error && !namedByAnother)
         throw BuildFailure(QStringLiteral("The interchange file could not be named %1: %2")
                                .arg(m_finalPath, QString::fromStdString(error.message())));
-    m_file->setAutoRemove(false);
 }
 
 void finishInterruptedBuilds(db::Database &db, const QString &folder)

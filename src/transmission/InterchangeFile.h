@@ -41,8 +41,8 @@ struct Interchange {
 // workstation's data folder (the demo practice's "transmission/") and is made
 // when missing; an empty name gives "".
 QString settingFolder(const practice::WorkstationSettings &workstation, const QString &item);
-inline const QString TransmissionFolderSetting = QStringLiteral("FilePathTxTransmission");
 
+inline const QString TransmissionFolderSetting = QStringLiteral("FilePathTxTransmission");
 // The workstation's `FilePathTxTransmission`; a failure when it names no folder that exists.
 QString transmissionFolder(const practice::WorkstationSettings &workstation);
 
@@ -61,8 +61,10 @@ public:
     // Writes the text under the temporary name, puts it on the disk, closes
     // it, reads it back and checks it.
     void write(const Interchange &interchange);
-    // Gives the file its final name (replacing a file of that name); a file
-    // already named by another workstation's finishInterruptedBuilds counts.
+    // Gives the file its final name (replacing a file of that name), once its
+    // build has committed; a file already named by another workstation's
+    // finishInterruptedBuilds counts. Should it fail, the temporary file stays
+    // for the next build to name.
     void publish();
     QString finalPath() const { return m_finalPath; }
 
