@@ -2,7 +2,6 @@
 #include "support/TestDatabase.h"
 #include "support/TestRegistry.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
