@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTime>
 #include <QXmlStreamReader>
@@ -478,13 +477,6 @@ QString documentFileName(qint64 fileNo)
     return transmission::buildFileStem(fileNo) + QStringLiteral(".xml");
 }
 
-void writeWhole(QSaveFile &file, const QByteArray &bytes)
-{
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw BuildFailure(QStringLiteral("The assessment document could not be written in %1: %2")
-                               .arg(QFileInfo(file.fileName()).path(), file.errorString()));
-}
-
 void markAppointmentsSent(db::Database &db)
 {
     db.exec(QStringLiteral("UPDATE `tblappt_oha` a INNER JOIN %1 b ON a.`clrn` = CAST(b.`MyClaimNo` AS INT) "
@@ -539,24 +531,23 @@ transmission::BuildResult buildAssessmentClaims(const practice::Services &servic
             return result;
         }
         const QString folder = transmission::existingSettingFolder(services.workstation, FolderSetting);
+        transmission::finishInterruptedBuilds(folder, fileNo);
         const AssessmentDocument document = assessmentDocument(db);
         checkWellFormed(document.bytes);
-        // Written under a temporary name; the final name only once the database has taken the marks.
-        QSaveFile file(QDir(folder).filePath(documentFileName(fileNo)));
-        writeWhole(file, document.bytes);
+        transmission::PendingInterchangeFile file(folder, documentFileName(fileNo));
+        file.writeBytes(document.bytes);
         markAppointmentsSent(db);
         transmission::markBuilt(db, BuildKind::Assessments);
-        if (!file.commit())
-            throw BuildFailure(QStringLiteral("The assessment document could not be named %1: %2")
-                                   .arg(file.fileName(), file.errorString()));
-        try {
-            transaction.commit();
-        } catch (...) {
-            QFile::remove(file.fileName());
-            throw;
-        }
-        result = {true, file.fileName(), document.claims};
+        // The database decides: the document takes its final name only once
+        // the build stands, and a build stopped in between is named by the next.
+        transaction.commit();
+        result = {true, file.finalPath(), document.claims};
+        file.publish();
     } catch (const BuildFailure &e) {
+        if (result.built) {
+            transmission::tellBuiltButNotNamed(services, e.message());
+            return result;
+        }
         transmission::tellBuildFailure(services, e.message());
         return result;
     } catch (const db::DbError &e) {

@@ -324,6 +324,12 @@ void tellIncorrectSiteNumber(const practice::Services &services)
     tellNothingEncoded(services);
 }
 
+void tellBuiltButNotNamed(const practice::Services &services, const QString &why)
+{
+    services.prompter.inform(why + QStringLiteral("\nThe claims are marked sent; the next build gives the file its name."),
+                             EncoderTitle, platform::PromptIcon::Critical);
+}
+
 void tellBuildFailure(const practice::Services &services, const QString &why)
 {
     services.prompter.inform(why, EncoderTitle, platform::PromptIcon::Critical);
@@ -387,7 +393,7 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
     try {
         db::Transaction transaction(db);
         const qint64 reference = takeFileNumber(db);
-        finishInterruptedBuilds(db, settingFolder(services.workstation, TransmissionFolderSetting));
+        finishInterruptedBuilds(settingFolder(services.workstation, TransmissionFolderSetting), reference);
         recordBuild(services, dentist, reference);
         if (prepareBuildList(db, dentist, BuildKind::Claims) == 0) {
             tellNothingToBuild(services);
@@ -411,9 +417,7 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
         file.publish();
     } catch (const BuildFailure &e) {
         if (result.built) {
-            services.prompter.inform(e.message() + QStringLiteral("\nThe claims are marked sent; the next build gives the "
-                                                                  "file its name."),
-                                     EncoderTitle, platform::PromptIcon::Critical);
+            tellBuiltButNotNamed(services, e.message());
             return result;
         }
         tellBuildFailure(services, e.message());

@@ -46,6 +46,8 @@ void tellNothingToBuild(const practice::Services &services);
 void tellBuildComplete(const practice::Services &services);
 void tellIncorrectSiteNumber(const practice::Services &services);
 void tellBuildFailure(const practice::Services &services, const QString &why);
+// The build stands but its file kept its temporary name: the next build names it.
+void tellBuiltButNotNamed(const practice::Services &services, const QString &why);
 
 // One column of the dentist's `Employee Data` row, trimmed; "" when no such dentist.
 enum class DentistItem { ProtectionNumber = 1, Contract = 2, HealthServiceNumber = 3, Pin = 4 };

@@ -1,6 +1,5 @@
 #include "transmission/InterchangeFile.h"
 
-#include "db/Database.h"
 #include "practice/WorkstationSettings.h"
 
 #include <QDir>
@@ -55,16 +54,21 @@ PendingInterchangeFile::~PendingInterchangeFile() = default;
 
 void PendingInterchangeFile::write(const Interchange &interchange)
 {
-    const QByteArray bytes = fileBytes(interchange.text);
-    // On the disk before the build commits: a build that stands has its whole file.
-    if (!m_file->open() || m_file->write(bytes) != bytes.size() || !m_file->flush() || ::fsync(m_file->handle()) != 0)
-        throw BuildFailure(QStringLiteral("The interchange file could not be written in %1: %2")
-                               .arg(QFileInfo(m_finalPath).path(), m_file->errorString()));
-    m_file->close();
+    writeBytes(fileBytes(interchange.text));
     QFile written(m_file->fileName());
     if (!written.open(QIODevice::ReadOnly))
         throw BuildFailure(QStringLiteral("The interchange file could not be read back: %1").arg(written.errorString()));
     checkInterchange(QString::fromLatin1(written.readAll()), interchange);
+}
+
+void PendingInterchangeFile::writeBytes(const QByteArray &bytes)
+{
+    // On the disk before the build commits: a build that stands has its whole file.
+    if (!m_file->open() || m_file->write(bytes) != bytes.size() || !m_file->flush() || ::fsync(m_file->handle()) != 0)
+        throw BuildFailure(QStringLiteral("%1 could not be written in %2: %3")
+                               .arg(QFileInfo(m_finalPath).fileName(), QFileInfo(m_finalPath).path(),
+                                    m_file->errorString()));
+    m_file->close();
 }
 
 void PendingInterchangeFile::publish()
@@ -80,9 +84,9 @@ void PendingInterchangeFile::publish()
                                .arg(m_finalPath, QString::fromStdString(error.message())));
 }
 
-void finishInterruptedBuilds(db::Database &db, const QString &folder)
+void finishInterruptedBuilds(const QString &folder, qint64 heldFileNo)
 {
-    static const QRegularExpression partName(QStringLiteral("^(A0DPB(\\d+)\\.snd)-.+\\.part$"),
+    static const QRegularExpression partName(QStringLiteral("^(A0DPB(\\d+)\\.(snd|xml))-.+\\.part$"),
                                              QRegularExpression::CaseInsensitiveOption);
     if (folder.isEmpty())
         return;
@@ -91,9 +95,8 @@ void finishInterruptedBuilds(db::Database &db, const QString &folder)
         const QRegularExpressionMatch match = partName.match(name);
         if (!match.hasMatch())
             continue;
-        const bool stands = db.scalarInteger(u"SELECT COUNT(*) FROM `ClaimBuild` WHERE `FileNo` = ?",
-                                             {match.captured(2).toLongLong()})
-            > 0;
+        // The counter moves past a number only when its build commits.
+        const bool stands = match.captured(2).toLongLong() < heldFileNo;
         const QString finalPath = dir.filePath(match.captured(1));
         if (!stands || QFileInfo::exists(finalPath) || !QFile::rename(dir.filePath(name), finalPath))
             QFile::remove(dir.filePath(name));

@@ -7,7 +7,6 @@
 
 class QTemporaryFile;
 
-namespace kest::db { class Database; }
 namespace kest::practice { class WorkstationSettings; }
 
 // The interchange file on disk: written under a temporary name in its
@@ -63,6 +62,8 @@ public:
     // Writes the text under the temporary name, puts it on the disk, closes
     // it, reads it back and checks it.
     void write(const Interchange &interchange);
+    // Writes the bytes under the temporary name, puts them on the disk and closes the file.
+    void writeBytes(const QByteArray &bytes);
     // Gives the file its final name (replacing a file of that name), once its
     // build has committed; a file already named by another workstation's
     // finishInterruptedBuilds counts. Should it fail, the temporary file stays
@@ -76,10 +77,11 @@ private:
 };
 
 // A build stopped between its commit and naming its file left a whole
-// temporary file ("A0DPB057.snd-XXXXXX.part") that the database stands
-// behind (`ClaimBuild` rows of that file number): it is given its final
-// name. A temporary file whose build did not commit is removed. Called with
-// the file counter held, so no build is under way meanwhile.
-void finishInterruptedBuilds(db::Database &db, const QString &folder);
+// temporary file ("A0DPB057.snd-XXXXXX.part", or ".xml-" for an assessment
+// document) that the database stands behind, its number being below the
+// file counter: it is given its final name. A temporary file whose build did
+// not commit is removed. Called by a build holding the file counter at
+// heldFileNo, so no other build is under way meanwhile.
+void finishInterruptedBuilds(const QString &folder, qint64 heldFileNo);
 
 } // namespace kest::transmission

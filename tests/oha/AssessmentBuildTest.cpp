@@ -7,6 +7,7 @@
 #include "transmission/ui/ClaimsSendWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -90,6 +91,26 @@ private slots:
         QVERIFY(transmission::buildClaimsSend(services(), AssessmentFixture::Dentist).built);
         QCOMPARE(everythingInTheFolder(), (QStringList{"A0DPB057.xml", "A0DPB058.xml", "A0DPB059.snd"}));
         QCOMPARE(fileCounter(), qint64(60));
+        prompter().clear();
+    }
+
+    // A build stopped between its commit and naming its document left the
+    // whole document under its temporary name; one stopped before its commit
+    // left part of one. The next build names the first and removes the second.
+    void theNextBuildFinishesWhatAStoppedBuildLeft()
+    {
+        const auto leave = [this](const char *name, const QByteArray &text) {
+            QFile file(QDir(f->transmission.path()).filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        };
+        leave("A0DPB050.xml-a1B2c3.part", "<patientEvent/>");
+        leave("A0DPB057.xml-d4E5f6.part", "<patientEv");
+        addClaim(Claim);
+        QVERIFY(oha::buildAssessmentClaims(services(), AssessmentFixture::Dentist).built);
+        QCOMPARE(everythingInTheFolder(), (QStringList{"A0DPB050.xml", "A0DPB057.xml"}));
+        QCOMPARE(f->fileText(QStringLiteral("A0DPB050.xml")), QByteArray("<patientEvent/>"));
+        QDomDocument document;
+        QVERIFY(parseDocument(f->fileText(QStringLiteral("A0DPB057.xml")), document));
         prompter().clear();
     }
 
