@@ -390,4 +390,23 @@ std::vector<CareCode> careCodesOfAssessment(db::Database &db, int assessmentId)
     return codes;
 }
 
+std::array<DomainRating, 4> ratedDomains(db::Database &db, int assessmentId)
+{
+    const std::optional<Assessment> assessment = loadAssessment(db, assessmentId);
+    if (!assessment)
+        throw std::invalid_argument("no such assessment: " + std::to_string(assessmentId));
+    const int age = patientAgeOnCourse(db, assessment->course);
+    std::array<DomainRating, 4> rated;
+    for (size_t i = 0; i < CalculationOrder.size(); ++i) {
+        rated[i].domain = CalculationOrder[i];
+        if (const std::optional<DomainRating> factors = factorsOf(db, *assessment, CalculationOrder[i], age))
+            rated[i] = *factors;
+        if (rated[i].cf != 0 && rated[i].pf != 0)
+            rated[i].row = findRagRow(db, rated[i].domain, rated[i].cf, rated[i].pf, age);
+        if (rated[i].row)
+            rated[i].rag = ragFromTableCode(rated[i].row->rag);
+    }
+    return rated;
+}
+
 } // namespace kest::oha

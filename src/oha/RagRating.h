@@ -142,4 +142,10 @@ struct CareCode {
 };
 std::vector<CareCode> careCodesOfAssessment(db::Database &db, int assessmentId);
 
+// The factors of each domain of a stored assessment and the table row that
+// rates them (none when a factor is missing or no row matches), as a
+// calculation would find them now, writing nothing: the printed report's
+// advice. Throws std::invalid_argument for an assessment that is not stored.
+std::array<DomainRating, 4> ratedDomains(db::Database &db, int assessmentId);
+
 } // namespace kest::oha
