@@ -21,7 +21,7 @@ struct AreaOfReport {
 };
 constexpr std::array<AreaOfReport, 4> Areas{
     AreaOfReport{Domain::Caries, "Tooth decay (caries)", "car"},
-    AreaOfReport{Domain::ToothSurfaceLoss, "Tooth wear (tooth surface loss)", "ts"},
+    AreaOfReport{Domain::ToothSurfaceLoss, "Tooth wear", "ts"},
     AreaOfReport{Domain::Perio, "Gums (periodontal)", "per"},
     AreaOfReport{Domain::SoftTissue, "Soft tissues", "st"}};
 
@@ -57,8 +57,8 @@ practice::PrintTable areasTable(db::Database &db, const Assessment &a)
 {
     practice::PrintTable table;
     table.columns = {{QStringLiteral("Area"), practice::Align::Left, 3},
-                     {QStringLiteral("Rating"), practice::Align::Left, 2},
-                     {QStringLiteral("Advice"), practice::Align::Left, 7}};
+                     {QStringLiteral("Rating"), practice::Align::Left, 3},
+                     {QStringLiteral("Advice"), practice::Align::Left, 6}};
     const std::array<DomainRating, 4> rated = ratedDomains(db, a.id);
     for (const AreaOfReport &area : Areas) {
         const auto found = std::find_if(rated.begin(), rated.end(),
@@ -66,7 +66,7 @@ practice::PrintTable areasTable(db::Database &db, const Assessment &a)
         const QString advice = found != rated.end() && found->row ? found->row->pataction.trimmed() : QString();
         QString rating = ragText(standingRating(a, area));
         if (isOverridden(a, area))
-            rating += QStringLiteral(" (by the dentist)");
+            rating += QStringLiteral(" (overridden)");
         table.rows.push_back({QLatin1String(area.caption), rating.isEmpty() ? QStringLiteral("Not rated") : rating,
                               advice});
     }
@@ -108,15 +108,15 @@ practice::PrintDocument assessmentReport(db::Database &db, int assessmentId, con
     document.letterhead = practice::practiceLetterhead(db);
     document.printed = printed;
     document.addFields({{QStringLiteral("Patient"), patient},
-                        {QStringLiteral("Date of assessment"), toDisplayDate(a.created.date())},
+                        {QStringLiteral("Assessed on"), toDisplayDate(a.created.date())},
                         {QStringLiteral("Care provider"), a.careProvider ? people::dentistName(db, a.careProvider)
                                                                          : QString()}});
     document.addHeading(QStringLiteral("Your risk areas"));
     document.addTable(areasTable(db, a));
     const QString overall = ragText(overallRating(standingRatings(a)));
     document.addFields({{QStringLiteral("Overall rating"), overall.isEmpty() ? QStringLiteral("Not rated") : overall},
-                        {QStringLiteral("Next check-up (recall interval)"), intervalText(a, QStringLiteral("recint"))},
-                        {QStringLiteral("Interim care review"), intervalText(a, QStringLiteral("icmint"))}});
+                        {QStringLiteral("Recall interval"), intervalText(a, QStringLiteral("recint"))},
+                        {QStringLiteral("IC review"), intervalText(a, QStringLiteral("icmint"))}});
     document.addHeading(QStringLiteral("Your care"));
     practice::PrintTable codes = careCodesTable(db, a);
     if (codes.rows.empty())
