@@ -1,5 +1,7 @@
 #include "oha/SurfaceMarks.h"
 
+#include <algorithm>
+
 namespace kest::oha {
 
 namespace {
@@ -20,6 +22,17 @@ QString joinedCodes(const QList<int> &codes, const QString &separator)
     for (int code : codes)
         parts << QString::number(code);
     return parts.join(separator);
+}
+
+double severityOf(const QList<int> &codes, const std::vector<Option> &options)
+{
+    if (options.size() < 2 || codes.isEmpty())
+        return codes.isEmpty() ? 0 : 1;
+    const int highest = *std::max_element(codes.begin(), codes.end());
+    const auto at = std::find_if(options.begin(), options.end(), [highest](const Option &o) { return o.code == highest; });
+    if (at == options.end())
+        return 1;
+    return double(at - options.begin()) / double(options.size() - 1);
 }
 
 void describeFinding(const SurfaceRow &row, const SurfaceOptions &options, QStringList &lines)
@@ -62,6 +75,7 @@ SectionSummary summariseSection(const std::vector<SurfaceRow> &rows, const Surfa
         if (!caries.isEmpty()) {
             summary.state = SectionState::Caries;
             summary.text = joinedCodes(caries, QStringLiteral(","));
+            summary.severity = severityOf(caries, options.caripres);
         } else if (!surface.isEmpty()) {
             summary.state = SectionState::Surface;
             summary.text = QLatin1Char('s') + joinedCodes(surface, QStringLiteral(","));

@@ -29,6 +29,9 @@ struct SectionSummary {
     SectionState state = SectionState::Empty;
     QString text;     // short: the caries codes ("1,3"), else the surface status codes ("s2")
     QString toolTip;  // every finding in words and each proposed treatment, one a line
+    // Caries only: where the highest code recorded stands in the caries list,
+    // from 0 (its first option) to 1 (its last), for a fill that deepens with it.
+    double severity = 0;
 };
 // The rows of one tooth section (finding and proposed treatment rows).
 SectionSummary summariseSection(const std::vector<SurfaceRow> &rows, const SurfaceOptions &options);

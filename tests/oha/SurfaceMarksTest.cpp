@@ -32,6 +32,8 @@ private slots:
         const SectionSummary caries = summariseSection({finding(QStringLiteral("1+3+"), QStringLiteral("2+"))}, options());
         QCOMPARE(caries.state, SectionState::Caries);
         QCOMPARE(caries.text, QStringLiteral("1,3"));
+        QCOMPARE(caries.severity, 1.0); // the last of the list
+        QCOMPARE(summariseSection({finding(QStringLiteral("1+"))}, options()).severity, 0.0);
         QCOMPARE(caries.toolTip,
                  QStringLiteral("Caries: Caries into enamel, Caries into dentine\nSurface: Fractured"));
 
@@ -61,6 +63,7 @@ private slots:
         const SectionSummary both = summariseSection({treatment, finding(QStringLiteral("9+"))}, options());
         QCOMPARE(both.state, SectionState::Caries);
         QCOMPARE(both.text, QStringLiteral("9"));
+        QCOMPARE(both.severity, 1.0); // a code the list lacks stands out as the worst
         QCOMPARE(both.toolTip, QStringLiteral("Proposed: 1401 Fissure sealant\nCaries: 9")); // a code without a caption
         QCOMPARE(summariseSection({}, options()).state, SectionState::Empty);
     }

@@ -144,10 +144,14 @@ QString ragStyle(Rag rag)
     return {};
 }
 
-QColor colourOf(SectionState state)
+// Caries deepens from a pale to a strong red with the severity of the code.
+QColor colourOf(const SectionSummary &summary)
 {
-    switch (state) {
-    case SectionState::Caries: return QColor(244, 184, 180);
+    switch (summary.state) {
+    case SectionState::Caries: {
+        const auto mix = [&summary](int pale, int strong) { return int(pale + (strong - pale) * summary.severity); };
+        return QColor(mix(252, 224), mix(222, 102), mix(218, 96));
+    }
     case SectionState::Surface: return QColor(187, 214, 250);
     case SectionState::Noted: return QColor(226, 226, 226);
     case SectionState::Treatment: return QColor(196, 232, 200);
@@ -453,8 +457,8 @@ QWidget *OhaWindow::buildSurfaceTab()
                             page);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(hint);
-    layout->addWidget(m_diagram, 1);
-    layout->addWidget(sectionPanel());
+    layout->addWidget(m_diagram, 2);
+    layout->addWidget(sectionPanel(), 1);
     return page;
 }
 
@@ -487,8 +491,6 @@ QWidget *OhaWindow::sectionPanel()
     for (QWidget *editor : std::initializer_list<QWidget *>{m_caripres, m_stattoosurf, m_stattoo, m_unerupted,
                                                            m_restoration, m_sectionNotes})
         watch(editor, Changes::Section);
-    for (QListWidget *list : {m_caripres, m_stattoosurf})
-        list->setMaximumHeight(100);
 
     auto *saveSectionButton = practice::namedButton(QStringLiteral("Save &section"), QStringLiteral("SaveSection"), box);
     saveSectionButton->setAutoDefault(false);
@@ -502,7 +504,6 @@ QWidget *OhaWindow::sectionPanel()
     });
     m_treatments = new QListWidget(box);
     m_treatments->setObjectName(QStringLiteral("Treatments"));
-    m_treatments->setMaximumHeight(100);
     auto *add = practice::namedButton(QStringLiteral("&Add treatment"), QStringLiteral("AddTreatment"), box);
     auto *remove = practice::namedButton(QStringLiteral("Re&move treatment"), QStringLiteral("RemoveTreatment"), box);
     for (QPushButton *button : {add, remove})
@@ -632,7 +633,7 @@ QWidget *OhaWindow::ratingsGroup()
     m_overall->setObjectName(QStringLiteral("OverallRating"));
     const int r = grid->rowCount();
     grid->addWidget(heading(QStringLiteral("Overall"), group), r, 0);
-    grid->addWidget(m_overall, r, 1);
+    grid->addWidget(m_overall, r, 1, Qt::AlignVCenter);
     grid->setColumnStretch(4, 1);
     return group;
 }
@@ -685,8 +686,8 @@ QWidget *OhaWindow::buildRiskTab()
     factors->addWidget(heading(QStringLiteral("Care codes"), content));
     factors->addWidget(m_careCodes);
     auto *top = new QHBoxLayout;
-    top->addLayout(factors);
-    top->addWidget(ratingsGroup(), 1);
+    top->addLayout(factors, 2);
+    top->addWidget(ratingsGroup(), 3);
 
     const auto groupOf = [this, content](const QString &title, std::initializer_list<const char *> columns) {
         auto *group = new QGroupBox(title, content);
@@ -866,7 +867,7 @@ void OhaWindow::showSurfaceRows()
     }
     for (const auto &[place, rows] : bySection) {
         const SectionSummary summary = summariseSection(rows, m_surfaceOptions);
-        m_diagram->setMark(place.first, place.second, {summary.text, colourOf(summary.state), summary.toolTip});
+        m_diagram->setMark(place.first, place.second, {summary.text, colourOf(summary), summary.toolTip});
     }
 }
 
