@@ -222,9 +222,8 @@ OhaWindow::OhaWindow(practice::Services &services, int course, QWidget *parent)
     m_heading->setTextFormat(Qt::PlainText);
 
     guard(QStringLiteral("oral health assessment"), [this] {
-        if (auto opened = openAssessment(m_services.db, m_course))
-            m_assessment = std::move(*opened);
         m_surfaceOptions = surfaceOptions(m_services.db);
+        m_perioLimits.emplace(m_services.db, QStringLiteral("tblPerio"));
     });
     m_tabs->setObjectName(QStringLiteral("Tabs"));
     m_tabs->addTab(buildAssessmentTab(), QStringLiteral("&Assessment"));
@@ -278,7 +277,8 @@ QWidget *OhaWindow::editorFor(const QString &column, QWidget *parent)
     case ColumnKind::Text: {
         auto *box = new QLineEdit(parent);
         box->setMaxLength(found->width);
-        practice::ColumnLimits(m_services.db, QStringLiteral("tblPerio")).limit(box, column);
+        if (m_perioLimits)
+            m_perioLimits->limit(box, column);
         editor = box;
         break;
     }

@@ -3,10 +3,12 @@
 #include "oha/Assessment.h"
 #include "oha/RagRating.h"
 #include "oha/SurfaceMarks.h"
+#include "practice/ui/ColumnLimits.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -100,6 +102,7 @@ private:
     int m_course;
     Assessment m_assessment;
     SurfaceOptions m_surfaceOptions;
+    std::optional<practice::ColumnLimits> m_perioLimits;
     std::vector<SurfaceRow> m_surfaceRows;
     std::array<std::optional<RagRow>, 4> m_ratingRows; // by Domain, from the last calculation
     std::vector<Binding> m_bindings;
