@@ -9,69 +9,62 @@
 #include "platform/Prompter.h"
 #include "practice/Services.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kest::oha {
 
 namespace {
 
-constexpr int ReasonWidth = 255;
+// Every text column of the record is this wide.
+constexpr int TextWidth = 255;
 
 std::vector<AssessmentColumn> buildColumns()
 {
     using K = ColumnKind;
     using G = ColumnGroup;
     std::vector<AssessmentColumn> columns;
-    const auto add = [&columns](const char *name, K kind, G group, int width = 0) {
-        columns.push_back({QString::fromLatin1(name), kind, group, width});
+    const auto add = [&columns](const QString &name, K kind, G group) {
+        const bool text = kind == K::Text || kind == K::CodeList;
+        columns.push_back({name, kind, group, text ? TextWidth : 0});
+    };
+    const auto addAll = [&add](std::initializer_list<const char *> names, K kind, G group) {
+        for (const char *name : names)
+            add(QString::fromLatin1(name), kind, group);
     };
     // The assessment tab.
-    for (const char *name : {"ohatyp", "patatt", "patchoi", "softisass", "plaqcon", "reslev", "toosurlos",
-                             "patfactor", "periopatfactor", "stpatfactor", "tslpatfactor"})
-        add(name, K::Number, G::Assessment);
-    for (const char *name : {"urgcasaca", "urgcasapc", "medhist", "asunca", "sinsep", "edentate", "orthoassess",
-                             "declaration", "extexam"})
-        add(name, K::Flag, G::Assessment);
-    add("curprodes", K::CodeList, G::Assessment, 255);
-    add("curprodes_other", K::Text, G::Assessment, 255);
-    // The risk and screening tab.
-    for (const char *area : {"car", "per", "ts", "st"}) {
-        const QByteArray rag = QByteArray("rag") + area;
-        columns.push_back({QString::fromLatin1(rag + "ovri"), K::Flag, G::Risk, 0});
-        columns.push_back({QString::fromLatin1(rag + "ovrirea"), K::Text, G::Risk, ReasonWidth});
-        columns.push_back({QString::fromLatin1(rag + "ovrireaval"), K::Number, G::Risk, 0});
-        columns.push_back({QString::fromLatin1(rag + "ohr"), K::Number, G::Risk, 0});
+    addAll({"ohatyp", "patatt", "patchoi", "softisass", "plaqcon", "reslev", "toosurlos", "patfactor",
+            "periopatfactor", "stpatfactor", "tslpatfactor"},
+           K::Number, G::Assessment);
+    addAll({"urgcasaca", "urgcasapc", "medhist", "asunca", "sinsep", "edentate", "orthoassess", "declaration",
+            "extexam"},
+           K::Flag, G::Assessment);
+    addAll({"curprodes"}, K::CodeList, G::Assessment);
+    addAll({"curprodes_other"}, K::Text, G::Assessment);
+    // The risk and screening tab: an override of each domain's rating and of
+    // each interval, with its reason.
+    for (const char *area : {"ragcar", "ragper", "ragts", "ragst"}) {
+        const QString rag = QString::fromLatin1(area);
+        add(rag + QStringLiteral("ovri"), K::Flag, G::Risk);
+        add(rag + QStringLiteral("ovrirea"), K::Text, G::Risk);
+        add(rag + QStringLiteral("ovrireaval"), K::Number, G::Risk);
+        add(rag + QStringLiteral("ohr"), K::Number, G::Risk);
     }
     for (const char *interval : {"recint", "icmint"}) {
-        const QByteArray name(interval);
-        columns.push_back({QString::fromLatin1(name + "ovri"), K::Flag, G::Risk, 0});
-        columns.push_back({QString::fromLatin1(name + "ovrirea"), K::Text, G::Risk, ReasonWidth});
-        columns.push_back({QString::fromLatin1(name + "ovrireaval"), K::Number, G::Risk, 0});
-        columns.push_back({QString::fromLatin1(name + "ovriint"), K::Number, G::Risk, 0});
+        const QString name = QString::fromLatin1(interval);
+        add(name + QStringLiteral("ovri"), K::Flag, G::Risk);
+        add(name + QStringLiteral("ovrirea"), K::Text, G::Risk);
+        add(name + QStringLiteral("ovrireaval"), K::Number, G::Risk);
+        add(name + QStringLiteral("ovriint"), K::Number, G::Risk);
     }
-    add("icmreq", K::Flag, G::Risk);
-    add("icmreqreason", K::Number, G::Risk);
-    add("caplgiv", K::Flag, G::Risk);
-    add("trplgiv", K::Flag, G::Risk);
-    add("caretreareq", K::Number, G::Risk);
-    add("treadat", K::Date, G::Risk);
-    add("treaprob", K::Number, G::Risk);
-    add("adcareq", K::Flag, G::Risk);
-    add("adcalev", K::Number, G::Risk);
-    add("adcacat", K::Number, G::Risk);
-    add("adcacat_other", K::Text, G::Risk, 255);
-    add("adcagdp", K::Flag, G::Risk);
-    add("adcagdpad", K::Text, G::Risk, 255);
-    add("adcaspec", K::Flag, G::Risk);
-    add("adcaspecrea", K::Text, G::Risk, 255);
-    add("referral", K::Flag, G::Risk);
-    add("refreas", K::Number, G::Risk);
-    add("referredto", K::Number, G::Risk);
-    add("referredto_txt", K::Text, G::Risk, 255);
-    add("referralSpecialty", K::Number, G::Risk);
+    addAll({"icmreq", "caplgiv", "trplgiv", "adcareq", "adcagdp", "adcaspec", "referral"}, K::Flag, G::Risk);
+    addAll({"icmreqreason", "caretreareq", "treaprob", "adcalev", "adcacat", "refreas", "referredto",
+            "referralSpecialty"},
+           K::Number, G::Risk);
+    addAll({"adcacat_other", "adcagdpad", "adcaspecrea", "referredto_txt"}, K::Text, G::Risk);
+    addAll({"treadat"}, K::Date, G::Risk);
     // The rating's own.
-    for (const char *name : {"ragcar", "ragper", "ragts", "ragst", "recint", "icmint"})
-        add(name, K::Number, G::Rating);
+    addAll({"ragcar", "ragper", "ragts", "ragst", "recint", "icmint"}, K::Number, G::Rating);
     return columns;
 }
 
@@ -215,6 +208,12 @@ SaveOutcome saveWhole(const practice::Services &services, Assessment &assessment
     }
     tellSaved(services);
     return SaveOutcome::Saved;
+}
+
+// A code of an option list; 0 is none.
+db::SqlValue codeOrNull(int code)
+{
+    return code != 0 ? db::SqlValue(code) : db::SqlValue(db::Null);
 }
 
 QString checkedTooth(const QString &tooth)
@@ -489,9 +488,9 @@ int saveToothSurface(const practice::Services &services, Assessment &assessment,
     if (code == FindingCode)
         db.exec(u"UPDATE `ToothSurfOHA` SET `caripres` = ?, `stattoo` = ?, `stattoosurf` = ?, `unerup` = ?, "
                 u"`toores` = ?, `Notes` = ? WHERE `id` = ?",
-                {db::SqlValue::textOrNull(entry.caripres), db::SqlValue::idOrNull(entry.stattoo),
+                {db::SqlValue::textOrNull(entry.caripres), codeOrNull(entry.stattoo),
                  db::SqlValue::textOrNull(entry.stattoosurf), db::SqlValue::flag(entry.unerupted),
-                 db::SqlValue::idOrNull(entry.restoration), db::SqlValue::textOrNull(entry.notes), id});
+                 codeOrNull(entry.restoration), db::SqlValue::textOrNull(entry.notes), id});
     transaction.commit();
     return id;
 }

@@ -321,7 +321,7 @@ int recallInterval(const ReviewMinima &minima, int age)
 
 const DomainRating &RatingResult::of(Domain domain) const
 {
-    return *std::find_if(domains.begin(), domains.end(), [domain](const DomainRating &d) { return d.domain == domain; });
+    return domains[size_t(std::find(CalculationOrder.begin(), CalculationOrder.end(), domain) - CalculationOrder.begin())];
 }
 
 RatingResult calculateRating(const practice::Services &services, int assessmentId)

@@ -14,7 +14,8 @@
 //   perio    cf 2 pf 1 amber "3821";     cf 1 pf 1 green "3801";
 //   softtis  cf 1 pf 1 green "3801";
 //   tsl      cf 1 pf 1 green "3801".
-// Caries rows admit every age ("   00+"). One per test class; each test starts from reset().
+// Caries rows admit every age above 0 ("   00+"). One per test class; each
+// test starts from reset().
 namespace kest::test {
 
 struct OhaFixture : PracticeFixture {
