@@ -1,8 +1,10 @@
 #include "OhaFixture.h"
+#include "RegisterWindows.h"
 #include "oha/AssessmentReport.h"
 #include "oha/RagRating.h"
 #include "oha/ui/OhaWindow.h"
 #include "oha/ui/ToothSurfaceDiagram.h"
+#include "practice/ui/ModuleRegistry.h"
 #include "practice/ui/PrintOut.h"
 #include "support/PdfText.h"
 #include "support/TestRegistry.h"
@@ -10,6 +12,7 @@
 #include "support/WindowLookup.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +49,15 @@ class OhaWindowTest : public QObject {
         for (const auto &[code, caption] : options)
             f->db().exec(u"INSERT INTO tblGlobalSysConfig (Item, TextValue, NumberValue) VALUES (?, ?, ?)",
                          {QString::fromLatin1(list), QString::fromLatin1(caption), code});
+    }
+
+    static std::vector<OhaWindow *> shownWindows()
+    {
+        std::vector<OhaWindow *> shown;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<OhaWindow *>(widget); window && window->isVisible())
+                shown.push_back(window);
+        return shown;
     }
 
     static void choose(QComboBox *box, int code)
@@ -123,6 +135,28 @@ private slots:
         test::pressEscape(*window);
         QVERIFY(!window->isVisible());
         QCOMPARE(prompter().texts(), QStringList());
+    }
+
+    void theMenusOpenItOnTheCurrentCourseOnce()
+    {
+        practice::ModuleRegistry modules;
+        registerWindows(modules);
+        services().session.currentCourse = f->adultCourse;
+        const practice::ModuleRequest request{QStringLiteral("frmOHA"), test::OhaFixture::Adult};
+        modules.open(services(), nullptr, request);
+        modules.open(services(), nullptr, request); // brought forward, not opened twice
+        QCOMPARE(shownWindows().size(), size_t(1));
+        QCOMPARE(shownWindows().front()->course(), f->adultCourse);
+
+        // Another patient's course is not this patient's: the child's own course opens.
+        modules.open(services(), nullptr, {QStringLiteral("frmOHA"), test::OhaFixture::Child});
+        QCOMPARE(shownWindows().size(), size_t(2));
+        modules.open(services(), nullptr, {QStringLiteral("frmOHA"), 555}); // no course
+        QCOMPARE(prompter().texts().size(), qsizetype(1));
+        QVERIFY(prompter().texts().front().startsWith(QStringLiteral("Either you have not selected a Patient")));
+        for (OhaWindow *window : shownWindows())
+            window->close();
+        QTRY_VERIFY(shownWindows().empty());
     }
 
     void itOpensOnTheCoursesLatestAssessment()
