@@ -200,6 +200,11 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
+QString sectionCaption(const QString &tooth, int section)
+{
+    return QStringLiteral("%1 %2 (section %3)").arg(tooth, surfaceName(section, tooth)).arg(section);
+}
+
 QScrollArea *scrolled(QWidget *content, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
@@ -413,7 +418,7 @@ QWidget *OhaWindow::buildAssessmentTab()
             m_careProvider->addItem(p.showDentist, p.payrollId);
     });
     watch(m_careProvider, Changes::Assessment);
-    addRow(providerGrid, QStringLiteral("Care &provider"), m_careProvider);
+    addRow(providerGrid, QStringLiteral("Care pro&vider"), m_careProvider);
     addRow(providerGrid, {}, editorFor(QStringLiteral("declaration"), provider));
 
     auto *save = practice::namedButton(QStringLiteral("&Save assessment"), QStringLiteral("SaveAssessment"), page);
@@ -481,9 +486,9 @@ QWidget *OhaWindow::sectionPanel()
     m_stattoo->addItem(QString(), 0);
     for (const Option &option : m_surfaceOptions.stattoo)
         m_stattoo->addItem(option.caption, option.code);
-    m_unerupted = new QCheckBox(QStringLiteral("&Unerupted"), box);
+    m_unerupted = new QCheckBox(QStringLiteral("Un&erupted"), box);
     m_unerupted->setObjectName(QStringLiteral("unerup"));
-    m_restoration = new QCheckBox(QStringLiteral("Rest&oration"), box);
+    m_restoration = new QCheckBox(QStringLiteral("Restoratio&n"), box);
     m_restoration->setObjectName(QStringLiteral("toores"));
     m_sectionNotes = new QLineEdit(box);
     m_sectionNotes->setObjectName(QStringLiteral("SectionNotes"));
@@ -492,7 +497,7 @@ QWidget *OhaWindow::sectionPanel()
                                                            m_restoration, m_sectionNotes})
         watch(editor, Changes::Section);
 
-    auto *saveSectionButton = practice::namedButton(QStringLiteral("Save &section"), QStringLiteral("SaveSection"), box);
+    auto *saveSectionButton = practice::namedButton(QStringLiteral("&Save section"), QStringLiteral("SaveSection"), box);
     saveSectionButton->setAutoDefault(false);
     connect(saveSectionButton, &QPushButton::clicked, this, &OhaWindow::saveSection);
 
@@ -504,8 +509,8 @@ QWidget *OhaWindow::sectionPanel()
     });
     m_treatments = new QListWidget(box);
     m_treatments->setObjectName(QStringLiteral("Treatments"));
-    auto *add = practice::namedButton(QStringLiteral("&Add treatment"), QStringLiteral("AddTreatment"), box);
-    auto *remove = practice::namedButton(QStringLiteral("Re&move treatment"), QStringLiteral("RemoveTreatment"), box);
+    auto *add = practice::namedButton(QStringLiteral("Add treat&ment"), QStringLiteral("AddTreatment"), box);
+    auto *remove = practice::namedButton(QStringLiteral("Remo&ve treatment"), QStringLiteral("RemoveTreatment"), box);
     for (QPushButton *button : {add, remove})
         button->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &OhaWindow::addTreatment);
@@ -518,18 +523,18 @@ QWidget *OhaWindow::sectionPanel()
         label->setBuddy(editor);
         return label;
     };
-    findings->addWidget(labelled(QStringLiteral("&Caries present"), m_caripres), 0, 0);
+    findings->addWidget(labelled(QStringLiteral("Car&ies present"), m_caripres), 0, 0);
     findings->addWidget(m_caripres, 1, 0, 3, 1);
-    findings->addWidget(labelled(QStringLiteral("Surface &status"), m_stattoosurf), 0, 1);
+    findings->addWidget(labelled(QStringLiteral("Surface stat&us"), m_stattoosurf), 0, 1);
     findings->addWidget(m_stattoosurf, 1, 1, 3, 1);
-    findings->addWidget(labelled(QStringLiteral("Tooth stat&us"), m_stattoo), 0, 2);
+    findings->addWidget(labelled(QStringLiteral("T&ooth status"), m_stattoo), 0, 2);
     findings->addWidget(m_stattoo, 1, 2);
     findings->addWidget(m_unerupted, 2, 2);
     findings->addWidget(m_restoration, 3, 2);
-    findings->addWidget(labelled(QStringLiteral("&Notes"), m_sectionNotes), 4, 0);
+    findings->addWidget(labelled(QStringLiteral("Notes"), m_sectionNotes), 4, 0);
     findings->addWidget(m_sectionNotes, 4, 1, 1, 2);
     findings->addWidget(saveSectionButton, 4, 3);
-    findings->addWidget(labelled(QStringLiteral("Proposed &treatment"), m_treatmentCode), 0, 3);
+    findings->addWidget(labelled(QStringLiteral("Propose&d treatment"), m_treatmentCode), 0, 3);
     findings->addWidget(m_treatmentCode, 1, 3);
     auto *treatmentButtons = new QHBoxLayout;
     treatmentButtons->addWidget(add);
@@ -673,7 +678,7 @@ QWidget *OhaWindow::buildRiskTab()
     auto *page = new QWidget(this);
     auto *content = new QWidget(page);
 
-    auto *calculateButton = practice::namedButton(QStringLiteral("&Calculate rating"), QStringLiteral("Calculate"), content);
+    auto *calculateButton = practice::namedButton(QStringLiteral("Ca&lculate rating"), QStringLiteral("Calculate"), content);
     calculateButton->setAutoDefault(false);
     connect(calculateButton, &QPushButton::clicked, this, &OhaWindow::calculate);
     m_careCodes = new QListWidget(content);
@@ -999,8 +1004,7 @@ void OhaWindow::showSection(const QString &tooth, int section)
         return;
     m_shownTooth = tooth;
     m_shownSection = section;
-    m_sectionTitle->setText(
-        QStringLiteral("%1 %2 (section %3)").arg(tooth, surfaceName(section, tooth)).arg(section));
+    m_sectionTitle->setText(sectionCaption(tooth, section));
     m_sectionEditors->setEnabled(true);
     const QString number = chart::toothNumberFromDesignation(tooth, false);
     SurfaceRow finding;
@@ -1048,7 +1052,7 @@ bool OhaWindow::saveSection()
         return false;
     m_sectionChanged = false;
     showSurfaceRows();
-    m_sectionTitle->setText(m_sectionTitle->text() + QStringLiteral(": saved"));
+    m_sectionTitle->setText(sectionCaption(m_shownTooth, m_shownSection) + QStringLiteral(": saved"));
     return true;
 }
 
