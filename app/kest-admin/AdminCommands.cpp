@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
+#include "oha/AssessmentXml.h"
 #include "practice/DataFolder.h"
 #include "shell/DemoPractice.h"
 #include "shell/Login.h"
@@ -657,7 +658,9 @@ int claimsBuildCommand(const QStringList &args, Io io)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("dentist"), QStringLiteral("The dentist whose selected claims are built."),
                       QStringLiteral("PAYROLL_ID")});
-    parser.addOption({QStringLiteral("assessments"), QStringLiteral("Build the selected assessment claims instead.")});
+    parser.addOption({QStringLiteral("assessments"),
+                      QStringLiteral("Build the selected assessment claims instead, as an XML document in the folder "
+                                     "of the workstation setting WebFilePathTxTransmission.")});
     int code = 0;
     if (!parse(parser, command,
                QStringLiteral("Builds the interchange file of a dentist's selected claims into the transmission folder "
@@ -669,9 +672,6 @@ int claimsBuildCommand(const QStringList &args, Io io)
     const int dentist = parser.value(QStringLiteral("dentist")).toInt(&dentistOk);
     if (!dentistOk)
         return fail(io, command, QStringLiteral("--dentist PAYROLL_ID is required"));
-    if (parser.isSet(QStringLiteral("assessments")))
-        return fail(io, command, QStringLiteral("assessment claims leave as XML documents, which this version does "
-                                                "not write yet"));
     try {
         Workstation ws;
         auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
@@ -683,10 +683,13 @@ int claimsBuildCommand(const QStringList &args, Io io)
         db::DiagnosticLog log(practice::diagnosticLogPath(ws.folder));
         practice::Session session;
         const practice::Services services{*db, ws.settings, prompter, clock, desktop, http, system, log, session};
-        const transmission::BuildResult result = transmission::buildClaimsSend(services, dentist);
+        const bool assessments = parser.isSet(QStringLiteral("assessments"));
+        const transmission::BuildResult result = assessments ? oha::buildAssessmentClaims(services, dentist)
+                                                             : transmission::buildClaimsSend(services, dentist);
         if (!result.built)
             return 1;
-        io.out << result.claims << " claims written to " << result.fileName << "\n";
+        io.out << result.claims << (assessments ? " assessment claims" : " claims") << " written to "
+               << result.fileName << "\n";
         return 0;
     } catch (const std::exception &e) {
         return fail(io, command, QString::fromUtf8(e.what()));

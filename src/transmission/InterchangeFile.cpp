@@ -29,13 +29,18 @@ QString settingFolder(const practice::WorkstationSettings &workstation, const QS
     return folder;
 }
 
-QString transmissionFolder(const practice::WorkstationSettings &workstation)
+QString existingSettingFolder(const practice::WorkstationSettings &workstation, const QString &item)
 {
-    const QString folder = settingFolder(workstation, FolderSetting);
+    const QString folder = settingFolder(workstation, item);
     if (folder.isEmpty() || !QDir(folder).exists())
         throw BuildFailure(QStringLiteral("The transmission folder \"%1\" does not exist. Set it with kest-admin "
-                                          "setting %2 FOLDER.").arg(folder, FolderSetting));
+                                          "setting %2 FOLDER.").arg(folder, item));
     return folder;
+}
+
+QString transmissionFolder(const practice::WorkstationSettings &workstation)
+{
+    return existingSettingFolder(workstation, FolderSetting);
 }
 
 PendingInterchangeFile::PendingInterchangeFile(const QString &folder, const QString &fileName)

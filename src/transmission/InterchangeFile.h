@@ -40,7 +40,9 @@ struct Interchange {
 // workstation's data folder (the demo practice's "transmission/") and is made
 // when missing; an empty name gives "".
 QString settingFolder(const practice::WorkstationSettings &workstation, const QString &item);
-// The workstation's `FilePathTxTransmission`; a failure when it names no folder that exists.
+// The folder a setting names; a failure naming the setting when it names no folder that exists.
+QString existingSettingFolder(const practice::WorkstationSettings &workstation, const QString &item);
+// The workstation's `FilePathTxTransmission`, as above.
 QString transmissionFolder(const practice::WorkstationSettings &workstation);
 
 // Reads an interchange back and checks it against what was built: its

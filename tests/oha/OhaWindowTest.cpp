@@ -240,12 +240,12 @@ private slots:
         auto window = open(f->adultCourse);
         window->findChild<QTabWidget *>(QStringLiteral("Tabs"))->setCurrentIndex(1);
         clickSection(*window, "LL6", 1);
-        QCOMPARE(child<QLabel>(window.get(), "SectionTitle")->text(), QStringLiteral("LL6 Mesial (section 1)"));
+        QCOMPARE(child<QLabel>(window.get(), "SectionTitle")->text(), QStringLiteral("LL6 Lingual (section 1)"));
         tick(child<QListWidget>(window.get(), "caripres"), 3);
         child<QPushButton>(window.get(), "SaveSection")->click();
         child<QPushButton>(window.get(), "SaveSection")->click(); // saving again replaces the row
         QCOMPARE(surfaceRow("36", 1), QStringLiteral("F550 3+"));
-        QCOMPARE(child<QLabel>(window.get(), "SectionTitle")->text(), QStringLiteral("LL6 Mesial (section 1): saved"));
+        QCOMPARE(child<QLabel>(window.get(), "SectionTitle")->text(), QStringLiteral("LL6 Lingual (section 1): saved"));
         QVERIFY(window->assessment().id != 0); // the new assessment was stored for its rows
 
         // LR6 is another tooth; leaving its section keeps what was ticked.

@@ -1,4 +1,4 @@
-#include "oha/ToothSections.h"
+#include "oha/SurfaceSections.h"
 #include "oha/ui/ToothSurfaceDiagram.h"
 #include "support/TestRegistry.h"
 
@@ -40,13 +40,13 @@ private slots:
         for (const QString &tooth : allTeeth()) {
             const QRect whole = diagram->toothRect(tooth);
             QVERIFY2(diagram->rect().contains(whole), qPrintable(tooth));
-            for (int section = 1; section <= SectionCount; ++section) {
+            for (int section = 1; section <= SurfaceSections; ++section) {
                 const QRect area = diagram->sectionRect(tooth, section);
                 QVERIFY2(whole.contains(area), qPrintable(tooth));
                 corners.insert({area.left(), area.top()});
             }
         }
-        QCOMPARE(corners.size(), 32 * SectionCount); // no two sections overlap
+        QCOMPARE(corners.size(), 32 * SurfaceSections); // no two sections overlap
         const auto x = [diagram](const char *tooth) { return diagram->toothRect(QLatin1String(tooth)).center().x(); };
         const auto y = [diagram](const char *tooth) { return diagram->toothRect(QLatin1String(tooth)).center().y(); };
         // The patient's right on the viewer's left; the upper arch above.
@@ -54,6 +54,13 @@ private slots:
         QVERIFY(x("LR8") < x("LR1") && x("LR1") < x("LL1") && x("LL1") < x("LL8"));
         QCOMPARE(x("LR6"), x("UR6"));
         QVERIFY(y("UR6") < y("LR6"));
+        for (const char *tooth : {"UR6", "LL6"}) { // numbered row by row as drawn
+            const QRect first = diagram->sectionRect(QLatin1String(tooth), 1);
+            const QRect third = diagram->sectionRect(QLatin1String(tooth), 3);
+            const QRect seventh = diagram->sectionRect(QLatin1String(tooth), 7);
+            QVERIFY(first.left() < third.left() && first.top() == third.top());
+            QVERIFY(first.top() < seventh.top() && first.left() == seventh.left());
+        }
         QVERIFY(diagram->sectionRect(QStringLiteral("UR9"), 5).isNull());
         QVERIFY(diagram->sectionRect(QStringLiteral("LL6"), 0).isNull());
     }
@@ -62,10 +69,10 @@ private slots:
     {
         QTest::addColumn<QString>("tooth");
         QTest::addColumn<int>("section");
-        QTest::newRow("LL6 mesio-buccal") << "LL6" << 1;
-        QTest::newRow("LR6 mesio-buccal") << "LR6" << 1;
-        QTest::newRow("UR1 incisal") << "UR1" << 5;
-        QTest::newRow("UL8 disto-palatal") << "UL8" << 9;
+        QTest::newRow("LL6 top left") << "LL6" << 1;
+        QTest::newRow("LR6 top left") << "LR6" << 1;
+        QTest::newRow("UR1 centre") << "UR1" << 5;
+        QTest::newRow("UL8 bottom right") << "UL8" << 9;
     }
     void aClickReportsTheToothAndTheSection()
     {
@@ -95,33 +102,35 @@ private slots:
         QCOMPARE(diagram->selectedTooth(), QStringLiteral("UR8"));
         QCOMPARE(diagram->selectedSection(), 5);
 
-        // UR1's mesial column lies at the midline; one step on is UL1's mesial column.
-        diagram->choose(QStringLiteral("UR1"), 4);
+        // Sections are numbered as drawn: UR1's right-hand column (6) lies at the
+        // midline, and one step on is UL1's left-hand column (4).
+        diagram->choose(QStringLiteral("UR1"), 6);
         QTest::keyClick(diagram, Qt::Key_Right);
         QCOMPARE(diagram->selectedTooth(), QStringLiteral("UL1"));
         QCOMPARE(diagram->selectedSection(), 4);
         QTest::keyClick(diagram, Qt::Key_Right);
         QCOMPARE(diagram->selectedSection(), 5);
 
-        // Down from the inner row of an upper tooth reaches the inner row of the lower one.
+        // Down from the bottom row of an upper tooth reaches the top row of the lower one.
         diagram->choose(QStringLiteral("UR6"), 8);
         QTest::keyClick(diagram, Qt::Key_Down);
         QCOMPARE(diagram->selectedTooth(), QStringLiteral("LR6"));
-        QCOMPARE(diagram->selectedSection(), 8);
+        QCOMPARE(diagram->selectedSection(), 2);
         QTest::keyClick(diagram, Qt::Key_Up);
         QCOMPARE(diagram->selectedTooth(), QStringLiteral("UR6"));
+        QCOMPARE(diagram->selectedSection(), 8);
 
         // At the edge of the mouth the choice stays.
-        diagram->choose(QStringLiteral("LR8"), 3);
+        diagram->choose(QStringLiteral("LR8"), 7);
         QTest::keyClick(diagram, Qt::Key_Left);
         QTest::keyClick(diagram, Qt::Key_Down);
         QCOMPARE(diagram->selectedTooth(), QStringLiteral("LR8"));
-        QCOMPARE(diagram->selectedSection(), 3);
+        QCOMPARE(diagram->selectedSection(), 7);
 
         QTest::keyClick(diagram, Qt::Key_Return);
         QCOMPARE(activated.size(), 1);
         QCOMPARE(activated.first().at(0).toString(), QStringLiteral("LR8"));
-        QCOMPARE(activated.first().at(1).toInt(), 3);
+        QCOMPARE(activated.first().at(1).toInt(), 7);
         QCOMPARE(chosen.last().at(0).toString(), QStringLiteral("LR8"));
     }
 

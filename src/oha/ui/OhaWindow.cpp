@@ -5,7 +5,7 @@
 #include "oha/AssessmentReport.h"
 #include "oha/BpeHistory.h"
 #include "oha/OptionLists.h"
-#include "oha/ToothSections.h"
+#include "oha/SurfaceSections.h"
 #include "oha/ui/ToothSurfaceDiagram.h"
 #include "people/People.h"
 #include "platform/Clock.h"
@@ -202,7 +202,7 @@ QLabel *heading(const QString &text, QWidget *parent)
 
 QString sectionCaption(const QString &tooth, int section)
 {
-    return QStringLiteral("%1 %2 (section %3)").arg(tooth, surfaceName(section, tooth)).arg(section);
+    return QStringLiteral("%1 %2 (section %3)").arg(tooth, surfaceName(tooth, section)).arg(section);
 }
 
 QScrollArea *scrolled(QWidget *content, QWidget *parent)
@@ -748,7 +748,7 @@ void OhaWindow::reload()
     showSurfaceRows();
     showBpeHistory();
     m_assessmentChanged = m_bpeChanged = m_riskChanged = m_sectionChanged = false;
-    if (isSection(m_shownSection))
+    if ((m_shownSection > 0))
         showSection(m_shownTooth, m_shownSection);
 }
 
@@ -1033,7 +1033,7 @@ void OhaWindow::showSection(const QString &tooth, int section)
 
 bool OhaWindow::saveSection()
 {
-    if (!isSection(m_shownSection))
+    if (!(m_shownSection > 0))
         return false;
     SurfaceEntry entry;
     entry.tooth = chosenToothNumber();
@@ -1058,7 +1058,7 @@ bool OhaWindow::saveSection()
 
 void OhaWindow::addTreatment()
 {
-    if (!isSection(m_shownSection))
+    if (!(m_shownSection > 0))
         return;
     const QString code = m_treatmentCode->text().trimmed();
     if (code.isEmpty() || code == FindingCode) {

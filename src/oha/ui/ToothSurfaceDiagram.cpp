@@ -1,6 +1,6 @@
 #include "oha/ui/ToothSurfaceDiagram.h"
 
-#include "oha/ToothSections.h"
+#include "oha/SurfaceSections.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -21,6 +21,7 @@ constexpr int ArchGap = 12;       // between the arches, where the biting plane 
 constexpr int SmallestCell = 10;  // a section the pointer can still hit
 constexpr int LargestCell = 34;
 constexpr int Padding = 3;        // between neighbouring teeth
+constexpr int SectionsPerSide = 3;
 
 const QColor Outline(120, 120, 120);
 const QColor SectionLine(200, 200, 200);
@@ -28,6 +29,11 @@ const QColor ChosenTooth(232, 240, 254);
 const QColor Accent(26, 115, 232);
 const QColor NameText(40, 40, 40);
 const QColor Plane(170, 170, 170);
+
+bool isSection(int section)
+{
+    return section >= 1 && section <= SurfaceSections;
+}
 
 QString markKey(const QString &tooth, int section)
 {
@@ -57,6 +63,18 @@ chart::Quadrant ToothSurfaceDiagram::quadrantOfPlace(Place place)
     if (place.upper)
         return right ? chart::Quadrant::UpperRight : chart::Quadrant::UpperLeft;
     return right ? chart::Quadrant::LowerRight : chart::Quadrant::LowerLeft;
+}
+
+ToothSurfaceDiagram::Cell ToothSurfaceDiagram::cellOf(int section)
+{
+    return {(section - 1) / SectionsPerSide, (section - 1) % SectionsPerSide};
+}
+
+int ToothSurfaceDiagram::sectionOfCell(Cell cell)
+{
+    if (cell.row < 0 || cell.row >= SectionsPerSide || cell.column < 0 || cell.column >= SectionsPerSide)
+        return 0;
+    return cell.row * SectionsPerSide + cell.column + 1;
 }
 
 std::optional<ToothSurfaceDiagram::Place> ToothSurfaceDiagram::placeOf(const QString &tooth)
@@ -100,7 +118,7 @@ void ToothSurfaceDiagram::choose(const QString &tooth, int section)
         return;
     m_tooth = tooth;
     m_section = section;
-    setAccessibleDescription(QStringLiteral("%1 %2").arg(tooth, surfaceName(section, tooth)));
+    setAccessibleDescription(QStringLiteral("%1 %2").arg(tooth, surfaceName(tooth, section)));
     update();
     emit sectionChosen(tooth, section);
 }
@@ -147,7 +165,7 @@ QRect ToothSurfaceDiagram::sectionRect(const QString &tooth, int section) const
         return {};
     const QRect grid = gridRect(*place);
     const int cell = grid.width() / SectionsPerSide;
-    const GridCell at = cellOfSection(quadrantOfPlace(*place), section);
+    const Cell at = cellOf(section);
     return QRect(grid.left() + at.column * cell, grid.top() + at.row * cell, cell, cell);
 }
 
@@ -160,8 +178,7 @@ std::pair<QString, int> ToothSurfaceDiagram::sectionAt(const QPoint &point) cons
             if (!grid.contains(point))
                 continue;
             const int cell = grid.width() / SectionsPerSide;
-            const GridCell at{(point.y() - grid.top()) / cell, (point.x() - grid.left()) / cell};
-            return {toothAt(place), sectionAtCell(quadrantOfPlace(place), at)};
+            return {toothAt(place), sectionOfCell(Cell{(point.y() - grid.top()) / cell, (point.x() - grid.left()) / cell})};
         }
     return {QString(), 0};
 }
@@ -213,11 +230,11 @@ void ToothSurfaceDiagram::moveChoice(int key)
     const auto current = placeOf(m_tooth);
     if (!current || !isSection(m_section)) {
         const Place first{true, 0};
-        choose(toothAt(first), sectionAtCell(quadrantOfPlace(first), {1, 1}));
+        choose(toothAt(first), sectionOfCell({1, 1}));
         return;
     }
     Place place = *current;
-    GridCell cell = cellOfSection(quadrantOfPlace(place), m_section);
+    Cell cell = cellOf(m_section);
     const int last = SectionsPerSide - 1;
     if (key == Qt::Key_Left) {
         if (cell.column > 0)
@@ -246,7 +263,7 @@ void ToothSurfaceDiagram::moveChoice(int key)
         place.upper = false;
         cell.row = 0;
     }
-    choose(toothAt(place), sectionAtCell(quadrantOfPlace(place), cell));
+    choose(toothAt(place), sectionOfCell(cell));
 }
 
 bool ToothSurfaceDiagram::event(QEvent *event)
@@ -261,7 +278,7 @@ bool ToothSurfaceDiagram::event(QEvent *event)
         return true;
     }
     const QString recorded = mark(tooth, section).toolTip;
-    const QString place = QStringLiteral("%1 %2").arg(tooth, surfaceName(section, tooth));
+    const QString place = QStringLiteral("%1 %2").arg(tooth, surfaceName(tooth, section));
     QToolTip::showText(help->globalPos(), recorded.isEmpty() ? place : place + QLatin1Char('\n') + recorded, this);
     return true;
 }
@@ -300,7 +317,7 @@ void ToothSurfaceDiagram::paintTooth(QPainter &painter, Place place) const
     font.setPixelSize(std::clamp(cell * 4 / 10, 7, 12));
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    for (int section = 1; section <= SectionCount; ++section) {
+    for (int section = 1; section <= SurfaceSections; ++section) {
         const QRect area = sectionRect(tooth, section);
         const auto found = m_marks.constFind(markKey(tooth, section));
         if (found != m_marks.cend() && found->fill.isValid())

@@ -11,8 +11,9 @@
 namespace kest::oha {
 
 // Every tooth of both arches, each drawn as the nine sections of the
-// assessment (oha/ToothSections.h), the mouth seen from the front: the upper
-// arch above, the patient's right on the viewer's left. A section shows what
+// assessment, the mouth seen from the front: the upper arch above, the
+// patient's right on the viewer's left. Sections are numbered row by row as
+// the tooth is drawn (oha/SurfaceSections.h names their surfaces). A section shows what
 // is recorded on it (a short text on a coloured ground, the whole record as
 // its tool tip); a tooth can carry a note beside its name ("U" unerupted).
 //
@@ -65,6 +66,12 @@ private:
     static QString toothAt(Place place);
     static std::optional<Place> placeOf(const QString &tooth);
     static chart::Quadrant quadrantOfPlace(Place place);
+    struct Cell {
+        int row = 0;    // 0 at the top
+        int column = 0; // 0 on the left
+    };
+    static Cell cellOf(int section);
+    static int sectionOfCell(Cell cell); // 0 off the grid
 
     int columnWidth() const;
     int gridSide() const;
