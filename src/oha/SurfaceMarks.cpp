@@ -29,7 +29,8 @@ double severityOf(const QList<int> &codes, const std::vector<Option> &options)
     if (options.size() < 2 || codes.isEmpty())
         return codes.isEmpty() ? 0 : 1;
     const int highest = *std::max_element(codes.begin(), codes.end());
-    const auto at = std::find_if(options.begin(), options.end(), [highest](const Option &o) { return o.code == highest; });
+    const auto at =
+        std::find_if(options.begin(), options.end(), [highest](const Option &o) { return o.code == highest; });
     if (at == options.end())
         return 1;
     return double(at - options.begin()) / double(options.size() - 1);

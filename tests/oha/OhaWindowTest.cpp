@@ -360,7 +360,8 @@ private slots:
         const QString text = test::pdfText(path).simplified();
         for (const char *expected :
              {"A Report on the dental health of: Okafor", "Assessed on 04/12/2026", "Dr Helen Ashworth",
-              "Tooth decay (caries) Red Brush twice daily with a fluoride toothpaste", "Gums (periodontal) Green (overridden) Advice",
+              "Tooth decay (caries) Red Brush twice daily with a fluoride toothpaste",
+              "Gums (periodontal) Green (overridden) Advice",
               "Overall rating Red", "Recall interval 9 months", "IC review 3 months", "3811 Care 3811 December 2026",
               "3821 Care 3821 December 2026"})
             QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + "\n" + text));

@@ -29,7 +29,8 @@ class SurfaceMarksTest : public QObject {
 private slots:
     void aSectionShowsCariesFirstThenSurfaceStatus()
     {
-        const SectionSummary caries = summariseSection({finding(QStringLiteral("1+3+"), QStringLiteral("2+"))}, options());
+        const SectionSummary caries =
+            summariseSection({finding(QStringLiteral("1+3+"), QStringLiteral("2+"))}, options());
         QCOMPARE(caries.state, SectionState::Caries);
         QCOMPARE(caries.text, QStringLiteral("1,3"));
         QCOMPARE(caries.severity, 1.0); // the last of the list

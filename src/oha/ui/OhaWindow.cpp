@@ -497,7 +497,8 @@ QWidget *OhaWindow::sectionPanel()
                                                            m_restoration, m_sectionNotes})
         watch(editor, Changes::Section);
 
-    auto *saveSectionButton = practice::namedButton(QStringLiteral("&Save section"), QStringLiteral("SaveSection"), box);
+    auto *saveSectionButton =
+        practice::namedButton(QStringLiteral("&Save section"), QStringLiteral("SaveSection"), box);
     saveSectionButton->setAutoDefault(false);
     connect(saveSectionButton, &QPushButton::clicked, this, &OhaWindow::saveSection);
 
@@ -627,7 +628,8 @@ QWidget *OhaWindow::ratingsGroup()
         grid->addWidget(editorFor(ragColumn(row, "ovrireaval"), group), r, 3);
         grid->addWidget(editorFor(ragColumn(row, "ovrirea"), group), r, 4);
         grid->addWidget(editorFor(ragColumn(row, "ohr"), group), r, 5);
-        auto *codes = practice::namedButton(QStringLiteral("Care codes..."), QStringLiteral("CareCodes") + ratingColumn(row.domain), group);
+        auto *codes = practice::namedButton(QStringLiteral("Care codes..."),
+                                            QStringLiteral("CareCodes") + ratingColumn(row.domain), group);
         codes->setAutoDefault(false);
         codes->setToolTip(QStringLiteral("The care codes the practice's rating table gives this rating"));
         connect(codes, &QPushButton::clicked, this, [this, domain = row.domain] { editCareCodes(domain); });
@@ -678,7 +680,8 @@ QWidget *OhaWindow::buildRiskTab()
     auto *page = new QWidget(this);
     auto *content = new QWidget(page);
 
-    auto *calculateButton = practice::namedButton(QStringLiteral("Ca&lculate rating"), QStringLiteral("Calculate"), content);
+    auto *calculateButton =
+        practice::namedButton(QStringLiteral("Ca&lculate rating"), QStringLiteral("Calculate"), content);
     calculateButton->setAutoDefault(false);
     connect(calculateButton, &QPushButton::clicked, this, &OhaWindow::calculate);
     m_careCodes = new QListWidget(content);
@@ -703,7 +706,8 @@ QWidget *OhaWindow::buildRiskTab()
         return group;
     };
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(groupOf(QStringLiteral("Care plan"), {"caplgiv", "trplgiv", "caretreareq", "treadat", "treaprob"}));
+    bottom->addWidget(
+        groupOf(QStringLiteral("Care plan"), {"caplgiv", "trplgiv", "caretreareq", "treadat", "treaprob"}));
     bottom->addWidget(groupOf(QStringLiteral("Advanced care"), {"adcareq", "adcalev", "adcacat", "adcacat_other",
                                                                 "adcagdp", "adcagdpad", "adcaspec", "adcaspecrea"}));
     bottom->addWidget(groupOf(QStringLiteral("Referral"),
@@ -716,7 +720,8 @@ QWidget *OhaWindow::buildRiskTab()
     contentLayout->addStretch(1);
 
     auto *save = practice::namedButton(QStringLiteral("&Save risk and screening"), QStringLiteral("SaveRisk"), page);
-    auto *remove = practice::namedButton(QStringLiteral("&Delete this record"), QStringLiteral("DeleteThisRecord"), page);
+    auto *remove =
+        practice::namedButton(QStringLiteral("&Delete this record"), QStringLiteral("DeleteThisRecord"), page);
     for (QPushButton *button : {save, remove})
         button->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &OhaWindow::saveRisk);
@@ -755,7 +760,8 @@ void OhaWindow::reload()
 void OhaWindow::showHeading()
 {
     QString patient;
-    guard(QStringLiteral("oral health assessment"), [&] { patient = people::personName(m_services.db, m_assessment.patient); });
+    guard(QStringLiteral("oral health assessment"),
+          [&] { patient = people::personName(m_services.db, m_assessment.patient); });
     const QString record = m_assessment.id
                                ? QStringLiteral("assessment of %1").arg(toDisplayDate(m_assessment.created.date()))
                                : QStringLiteral("new assessment");
@@ -922,7 +928,8 @@ bool OhaWindow::saveBpe()
     if (!saved)
         return false;
     m_bpeChanged = false;
-    m_bpeStatus->setText(QStringLiteral("BPE saved at %1").arg(m_services.clock.now().toString(QStringLiteral("HH:mm"))));
+    const QString at = m_services.clock.now().toString(QStringLiteral("HH:mm"));
+    m_bpeStatus->setText(QStringLiteral("BPE saved at %1").arg(at));
     showHeading();
     showBpeHistory();
     return true;

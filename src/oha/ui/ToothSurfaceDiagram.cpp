@@ -178,7 +178,8 @@ std::pair<QString, int> ToothSurfaceDiagram::sectionAt(const QPoint &point) cons
             if (!grid.contains(point))
                 continue;
             const int cell = grid.width() / SectionsPerSide;
-            return {toothAt(place), sectionOfCell(Cell{(point.y() - grid.top()) / cell, (point.x() - grid.left()) / cell})};
+            const Cell at{(point.y() - grid.top()) / cell, (point.x() - grid.left()) / cell};
+            return {toothAt(place), sectionOfCell(at)};
         }
     return {QString(), 0};
 }
