@@ -11,6 +11,7 @@
 #include "shell/DemoPractice.h"
 #include "shell/Login.h"
 #include "practice/PracticeConnection.h"
+#include "shell/PracticeCheck.h"
 #include "shell/PracticeInstaller.h"
 #include "shell/PracticeTables.h"
 #include "shell/SchemaMigrations.h"
@@ -26,6 +27,7 @@
 #include "transmission/ClaimBuild.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -691,6 +693,85 @@ int claimsBuildCommand(const QStringList &args, Io io)
         io.out << result.claims << (assessments ? " assessment claims" : " claims") << " written to "
                << result.fileName << "\n";
         return 0;
+    } catch (const std::exception &e) {
+        return fail(io, command, QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+QString mendText(shell::Mend mend)
+{
+    switch (mend) {
+    case shell::Mend::RaiseCounter: return QStringLiteral("--repair raises it");
+    case shell::Mend::RemoveRows: return QStringLiteral("--repair removes them, keeping a copy");
+    case shell::Mend::ReportOnly: break;
+    }
+    return QStringLiteral("for a person to look at; never changed by --repair");
+}
+
+void printFindings(const std::vector<shell::CheckFinding> &findings, Io io)
+{
+    for (const shell::CheckFinding &finding : findings) {
+        io.out << finding.fault << ": " << finding.count;
+        if (!finding.examples.isEmpty())
+            io.out << " (" << finding.examples.join(QStringLiteral(", "))
+                   << (finding.count > finding.examples.size() ? QStringLiteral(", ...") : QString()) << ")";
+        io.out << " [" << mendText(finding.mend) << "]\n";
+    }
+}
+
+// Rows a repair removes are kept beside the practice's other files, readable by this account alone.
+QString removedRowsPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("check-removed-%1.sql")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+}
+
+} // namespace
+
+int checkCommand(const QStringList &args, Io io)
+{
+    const QString command = QStringLiteral("check");
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("repair"), QStringLiteral("Mend what is safe to mend: raise counters behind their "
+                                                               "tables, remove rows nothing can reach (kept in a file "
+                                                               "in the data folder first). Postings, claims and "
+                                                               "clinical records are only reported.")});
+    int code = 0;
+    if (!parse(parser, command,
+               QStringLiteral("Checks the practice database: items, approvals and assessment rows whose course or "
+                              "assessment is gone, claims without their form, postings, courses, notes and medical "
+                              "histories whose patient is gone, counters behind the numbers already used. Prints "
+                              "each fault with its count and examples; exits 0 when nothing is found, 1 when "
+                              "something is."),
+               args, io, code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(io, command, QStringLiteral("takes no arguments"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        if (!parser.isSet(QStringLiteral("repair"))) {
+            const std::vector<shell::CheckFinding> findings = shell::checkPractice(*db);
+            printFindings(findings, io);
+            io.out << (findings.empty() ? QStringLiteral("no faults found\n")
+                                        : QStringLiteral("%1 kind(s) of fault found\n").arg(findings.size()));
+            return findings.empty() ? 0 : 1;
+        }
+        QSaveFile removed(removedRowsPath(ws.folder));
+        if (!removed.open(QIODevice::WriteOnly))
+            return fail(io, command, QStringLiteral("cannot write %1: %2").arg(removed.fileName(), removed.errorString()));
+        removed.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const shell::RepairOutcome outcome = shell::repairPractice(*db, removed);
+        for (const QString &done : outcome.done)
+            io.out << done << "\n";
+        if (outcome.done.isEmpty())
+            io.out << "nothing needed mending\n";
+        printFindings(outcome.left, io);
+        io.out << (outcome.left.empty() ? QStringLiteral("no faults left\n")
+                                        : QStringLiteral("%1 kind(s) of fault left for a person\n").arg(outcome.left.size()));
+        return outcome.left.empty() ? 0 : 1;
     } catch (const std::exception &e) {
         return fail(io, command, QString::fromUtf8(e.what()));
     }

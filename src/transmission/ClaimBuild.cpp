@@ -387,6 +387,7 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
     try {
         db::Transaction transaction(db);
         const qint64 reference = takeFileNumber(db);
+        finishInterruptedBuilds(db, settingFolder(services.workstation, TransmissionFolderSetting));
         recordBuild(services, dentist, reference);
         if (prepareBuildList(db, dentist, BuildKind::Claims) == 0) {
             tellNothingToBuild(services);
@@ -403,15 +404,18 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
         PendingInterchangeFile file(transmissionFolder(services.workstation), interchangeFileName(reference));
         file.write(interchange);
         markBuilt(db, BuildKind::Claims);
-        file.publish();
-        try {
-            transaction.commit();
-        } catch (...) {
-            file.withdraw();
-            throw;
-        }
+        // The database decides: the file takes its final name only once the
+        // build stands, and a build stopped in between is named by the next.
+        transaction.commit();
         result = {true, file.finalPath(), int(claims.size())};
+        file.publish();
     } catch (const BuildFailure &e) {
+        if (result.built) {
+            services.prompter.inform(e.message() + QStringLiteral("\nThe claims are marked sent; the next build gives the "
+                                                                  "file its name."),
+                                     EncoderTitle, platform::PromptIcon::Critical);
+            return result;
+        }
         tellBuildFailure(services, e.message());
         return result;
     } catch (const db::DbError &e) {

@@ -1,3 +1,4 @@
+#include "AdminProcess.h"
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,7 @@
 class AdminCommandsTest : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = kest::test::AdminRun;
 
     QTemporaryDir m_data;
     QTemporaryDir m_files;
@@ -34,19 +31,7 @@ class AdminCommandsTest : public QObject {
 
     Run admin(const QStringList &args, const QByteArray &input = {}, const QString &dataFolder = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KEST_DATA"), dataFolder.isEmpty() ? m_data.path() : dataFolder);
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KEST_ADMIN_PROGRAM), args);
-        if (!process.waitForStarted())
-            qFatal("kest-admin did not start");
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000))
-            qFatal("kest-admin did not finish");
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return kest::test::runAdmin(dataFolder.isEmpty() ? m_data.path() : dataFolder, args, input);
     }
 
 private slots:
@@ -348,7 +333,7 @@ private slots:
     void helpOnEveryCommand_data()
     {
         QTest::addColumn<QStringList>("command");
-        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password", "backup", "restore", "migrate"})
+        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password", "backup", "restore", "migrate", "check"})
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};
