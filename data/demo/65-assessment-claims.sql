@@ -17,12 +17,12 @@ FROM `FP17B Header` f
 WHERE f.`Dentist Name` = 2 AND f.PatientNu BETWEEN 140 AND 159
 ORDER BY f.PatientNu LIMIT 2;
 
-INSERT INTO `Claim Header` (`Claim id`, `Treatment HeaderIndex`, `version no`, `Status`, `void`, ResubmissionCount,
+INSERT INTO `Claim Header` (`Claim id`, `id`, `Treatment HeaderIndex`, `version no`, `Status`, `void`, ResubmissionCount,
   submission, FormUsed, PatientIndex, PatientNu, DateCreated, `Acceptance Date`, `Dentist Name`, `Dentist Title`,
   `Dentist Forename`, `Dentist Surname`, `Contract Number`, PTitle, PSurname, `PFirst Forename`, PPreviousSurname,
   `PAddress 1`, `PAddress 2`, `PAddress 3`, PTown, PCounty, PPostcode, PDOB, PSex, `PNHS Number`, `Dentist Fees`,
   `Patient Charges`)
-SELECT a.claim, a.course, '1', 11, 0, 0, 1, 'BCDS1', f.PatientIndex, f.PatientNu,
+SELECT a.claim, a.form, a.course, '1', 11, 0, 0, 1, 'BCDS1', f.PatientIndex, f.PatientNu,
   DATE_SUB(CURDATE(), INTERVAL 7 DAY), DATE_SUB(CURDATE(), INTERVAL 7 DAY), f.`Dentist Name`, f.`Dentist Title`,
   f.`Dentist Forename`, f.`Dentist Surname`, f.`Contract Number`, f.PTitle, f.PSurname, f.`PFirst Forename`,
   f.PPreviousSurname, f.`PAddress 1`, f.`PAddress 2`, f.`PAddress 3`, f.PTown, f.PCounty, f.PPostcode, f.PDOB,
