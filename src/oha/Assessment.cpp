@@ -466,7 +466,7 @@ bool deleteAssessment(const practice::Services &services, int assessmentId, Dele
 int saveToothSurface(const practice::Services &services, Assessment &assessment, const SurfaceEntry &entry)
 {
     const QString tooth = checkedTooth(entry.tooth);
-    if (entry.section < 1 || entry.section > SectionsPerTooth)
+    if (entry.section < 1 || entry.section > SurfaceSections)
         throw std::invalid_argument("not a tooth section: " + std::to_string(entry.section));
     const QString code = entry.code.trimmed();
     db::Database &db = services.db;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/ChartCourse.h"
+#include "oha/SurfaceSections.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -131,8 +132,6 @@ bool deleteAssessment(const practice::Services &services, int assessmentId, Dele
 inline const QString FindingCode = QStringLiteral("F550");
 // The Type of the rows this program writes.
 inline const QString SurfaceRowType = QStringLiteral("99");
-// Sections of a tooth's diagram, 1..SectionsPerTooth.
-inline constexpr int SectionsPerTooth = 9;
 
 struct SurfaceRow {
     int id = 0;

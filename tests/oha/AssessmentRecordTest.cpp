@@ -202,7 +202,7 @@ private slots:
         wrong.tooth = QStringLiteral("LL6");
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, saveToothSurface(f->svc(), a, wrong));
         wrong = finding;
-        wrong.section = SectionsPerTooth + 1;
+        wrong.section = SurfaceSections + 1;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, saveToothSurface(f->svc(), a, wrong));
     }
 
