@@ -22,6 +22,7 @@
 #include "notes/ui/ClinicalNotesWindow.h"
 #include "notes/ui/NoteTemplatesWindow.h"
 #include "oha/AssessmentXml.h"
+#include "oha/ui/OhaWindow.h"
 #include "people/ui/ContactsWindow.h"
 #include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
@@ -143,6 +144,16 @@ void registerWindows(practice::ModuleRegistry &modules)
         }
     });
     modules.add(QStringLiteral("frmCourseEstimateNew"), openCourseDialog<estimates::CourseEstimateNewWindow>);
+    modules.add(QStringLiteral("frmOHA"), [](Services &services, QWidget *parent, const ModuleRequest &request) {
+        const int course = courseToShow(services, request);
+        if (course == 0)
+            return;
+        if (auto *shown = platform::openWindowOf<oha::OhaWindow>(
+                [course](const oha::OhaWindow &w) { return w.course() == course; }))
+            platform::bringForward(shown);
+        else
+            showWindow(new oha::OhaWindow(services, course, parent));
+    });
     modules.add(QStringLiteral("Approval_Charting"), [](Services &services, QWidget *parent, const ModuleRequest &) {
         chart::ApprovalChartingWindow window(services, services.session.currentCourse, QString(), parent);
         window.exec();
