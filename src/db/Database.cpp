@@ -58,6 +58,15 @@ const QString ConnectionRestoredText = QStringLiteral("The connection to the pra
 const QString ChangeMayBeLostText = QStringLiteral(
     "The connection to the practice database was lost and has been made again. The last change may not have been "
     "saved: please check it before making it again.");
+const QString ConcurrentChangeText = QStringLiteral(
+    "Another workstation changed the same records at the same moment; nothing of this change was saved. "
+    "Please try again.");
+static_assert(ConcurrentChange == ER_LOCK_DEADLOCK);
+
+DbError concurrentChange()
+{
+    return DbError(ConcurrentChangeText, ConcurrentChange);
+}
 
 DbError cannotReconnect(const QString &reason)
 {
@@ -253,8 +262,16 @@ void Database::run(const QByteArray &statement, QStringView sql)
 {
     if (m_transactionLost && m_transactionDepth > 0)
         throw DbError(ChangeMayBeLostText, ConnectionRestored);
+    if (m_transactionConflict && m_transactionDepth > 0)
+        throw concurrentChange();
     if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) == 0)
         return;
+    if (m_api.errNo(m_handle) == ConcurrentChange) {
+        // The server has undone the whole transaction: the rest of its work
+        // must not run, as it would run outside any transaction.
+        m_transactionConflict = m_transactionDepth > 0;
+        throw concurrentChange();
+    }
     if (m_api.embedded || !isConnectionLost(m_api.errNo(m_handle)))
         fail(statement);
     // The server rolled back whatever the lost connection had not committed.
@@ -397,11 +414,14 @@ void Database::commitTransaction()
     if (m_transactionDepth == 0 || --m_transactionDepth > 0)
         return;
     const bool lost = std::exchange(m_transactionLost, false);
-    if (lost || m_rollbackOnly) {
+    const bool conflict = std::exchange(m_transactionConflict, false);
+    if (lost || conflict || m_rollbackOnly) {
         m_rollbackOnly = false;
         run("ROLLBACK", u"ROLLBACK");
         if (lost)
             throw DbError(ChangeMayBeLostText, ConnectionRestored);
+        if (conflict)
+            throw concurrentChange();
         throw DbError(QStringLiteral("The work was undone because part of it failed."));
     }
     run("COMMIT", u"COMMIT");
@@ -413,6 +433,7 @@ void Database::rollbackTransaction()
         return;
     if (--m_transactionDepth == 0) {
         m_transactionLost = false;
+        m_transactionConflict = false;
         m_rollbackOnly = false;
         run("ROLLBACK", u"ROLLBACK");
     } else {
