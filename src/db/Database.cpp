@@ -176,12 +176,19 @@ void Database::useDatabase(const QString &name)
     m_database = name;
 }
 
-void Database::fail(const QByteArray &statement) const
+void Database::fail(const QByteArray &statement)
 {
+    const unsigned int code = m_api.errNo(m_handle);
+    if (code == ConcurrentChange) {
+        // The server has undone the whole transaction: the rest of its work
+        // must not run, as it would run outside any transaction.
+        m_transactionConflict = m_transactionDepth > 0;
+        throw concurrentChange();
+    }
     const QString message = QString::fromUtf8(m_api.error(m_handle));
     // The statement is kept short in the message: values in it may be personal data.
     Q_UNUSED(statement);
-    throw DbError(message, m_api.errNo(m_handle));
+    throw DbError(message, code);
 }
 
 QByteArray Database::render(QStringView sql, const Params &params) const
@@ -266,12 +273,6 @@ void Database::run(const QByteArray &statement, QStringView sql)
         throw concurrentChange();
     if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) == 0)
         return;
-    if (m_api.errNo(m_handle) == ConcurrentChange) {
-        // The server has undone the whole transaction: the rest of its work
-        // must not run, as it would run outside any transaction.
-        m_transactionConflict = m_transactionDepth > 0;
-        throw concurrentChange();
-    }
     if (m_api.embedded || !isConnectionLost(m_api.errNo(m_handle)))
         fail(statement);
     // The server rolled back whatever the lost connection had not committed.

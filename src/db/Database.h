@@ -80,7 +80,7 @@ public:
 
 private:
     Database(const MariaApi &api, st_mysql *handle, ConnectionOptions options);
-    [[noreturn]] void fail(const QByteArray &statement) const;
+    [[noreturn]] void fail(const QByteArray &statement);
     void run(const QByteArray &statement, QStringView sql);
     void reconnect();
     void tell(const QString &message) const;

@@ -32,6 +32,13 @@ fi
 
 stop_nodes() {
   local status=$?
+  if [ "$status" -ne 0 ]; then
+    for n in 1 2 3; do
+      [ -f "$BASE/node$n/error.log" ] || continue
+      echo "--- the last lines of node $n's log:" >&2
+      tail -n 25 "$BASE/node$n/error.log" >&2
+    done
+  fi
   for n in 3 2 1; do
     local pidfile=$BASE/node$n/mariadbd.pid
     [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
@@ -40,13 +47,6 @@ stop_nodes() {
     local pidfile=$BASE/node$n/mariadbd.pid
     for _ in $(seq 1 150); do [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null || break; sleep 0.2; done
   done
-  if [ "$status" -ne 0 ]; then
-    for n in 1 2 3; do
-      [ -f "$BASE/node$n/error.log" ] || continue
-      echo "--- the last lines of node $n's log:" >&2
-      tail -n 25 "$BASE/node$n/error.log" >&2
-    done
-  fi
   rm -rf "$BASE"
 }
 trap stop_nodes EXIT
@@ -165,9 +165,14 @@ fi
             ORDER BY f.ClaimNo")" = "$(awk '$1 == "claim" { print $2, $3 }' "$BASE/all.out" | sort -n)" ] \
   || fail "the claim numbers on the forms are not the claim numbers handed out"
 
-# The three nodes hold the same practice.
-checksums() { sql "$1" "CHECKSUM TABLE kest.\`Employee Data\`, kest.\`FP17B Header\`, kest.tblGlobalSysConfig"; }
-[ "$(checksums 1)" = "$(checksums 2)" ] && [ "$(checksums 2)" = "$(checksums 3)" ] || fail "the nodes differ"
+# The three nodes hold the same practice: the tables the workstations wrote,
+# row for row. (CHECKSUM TABLE would not do: it differs between nodes whose
+# rows are equal, and does not wait for a node to catch up.)
+table_rows() {
+  sql "$1" "SELECT * FROM kest.\`Employee Data\`; SELECT * FROM kest.\`FP17B Header\`;
+            SELECT * FROM kest.tblGlobalSysConfig" | sort | md5sum
+}
+[ "$(table_rows 1)" = "$(table_rows 2)" ] && [ "$(table_rows 2)" = "$(table_rows 3)" ] || fail "the nodes differ"
 
 # Every table has a primary key.
 no_key=$(sql 1 "SELECT t.TABLE_NAME FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = 'kest'
@@ -186,6 +191,6 @@ done
 [ "$conflicts" -gt 0 ] || fail "the two workstations never collided: the test did not reach a refused commit"
 
 echo "$patients patient numbers and $claims claim numbers from two nodes at once in $SECONDS_TAKEN s" \
-     "($(awk -v n=$((patients + claims)) -v s="$SECONDS_TAKEN" 'BEGIN { printf "%.0f", n / s }') a second); $conflicts commits refused by the cluster and run again," \
-     "$refused units refused to the user; no number twice, nothing half applied"
+     "($(awk -v n=$((patients + claims)) -v s="$SECONDS_TAKEN" 'BEGIN { printf "%.0f", n / s }') a second); $conflicts commits refused by the cluster," \
+     "$refused units reported to the user as refused; no number twice, nothing half applied"
 echo "cluster test passed in $(seconds_since "$STARTED") s"

@@ -58,7 +58,7 @@ private slots:
         db().exec(u"CREATE TABLE Counters (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
         db().exec(u"CREATE TABLE Notes (id INT AUTO_INCREMENT PRIMARY KEY, text VARCHAR(20)) ENGINE=InnoDB");
         db().exec(u"CREATE TABLE Ballast (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
-        db().exec(u"INSERT INTO Ballast (id, n) SELECT seq, 0 FROM seq_1_to_" + QString::number(HeavierRows));
+        db().exec(QStringLiteral("INSERT INTO Ballast (id, n) SELECT seq, 0 FROM seq_1_to_%1").arg(HeavierRows));
     }
     void cleanupTestCase() { m_test.reset(); }
     void init()
@@ -172,3 +172,4 @@ private slots:
     }
 };
 KEST_TEST(ConcurrentChangeTest)
+#include "ConcurrentChangeTest.moc"
