@@ -3,6 +3,7 @@
 #include "accounts/Ledger.h"
 #include "core/DateText.h"
 #include "db/Database.h"
+#include "people/PostalAddress.h"
 
 namespace kest::accounts {
 
@@ -13,16 +14,10 @@ using practice::PrintTable;
 
 QStringList patientAddress(db::Database &db, int patient)
 {
-    QStringList lines;
-    const db::ResultSet rows = db.query(u"SELECT `Address1`, `Address2`, `Address3`, `Town`, `County`, `Post Code` "
-                                        u"FROM `Employee Data` WHERE `Payroll ID` = ?",
+    const db::ResultSet rows = db.query(QStringLiteral("SELECT %1 FROM `Employee Data` WHERE `Payroll ID` = ?")
+                                            .arg(QLatin1String(people::PostalAddressColumns)),
                                         {patient});
-    if (rows.isEmpty())
-        return lines;
-    for (int c = 0; c < rows.columnCount(); ++c)
-        if (const QString line = rows.first().text(c).trimmed(); !line.isEmpty())
-            lines << line;
-    return lines;
+    return rows.isEmpty() ? QStringList() : people::PostalAddress::of(rows.first()).lines();
 }
 
 // "Patient (£)" and "Dentist (£)" captions with the two amounts right aligned.

@@ -30,7 +30,7 @@ void post(accounts::CourseLedger &ledger, claims::CoursePosting posting, claims:
 
 } // namespace
 
-BillTotals billCourse(db::Database &db, int course, const std::vector<int> &chosen, const QDate &today)
+CourseTotals billCourse(db::Database &db, int course, const std::vector<int> &chosen, const QDate &today)
 {
     db::Transaction transaction(db);
     // The course's items are locked first: a second workstation billing the
@@ -41,7 +41,7 @@ BillTotals billCourse(db::Database &db, int course, const std::vector<int> &chos
         return {};
     zeroNullStates(db, course);
     markChosen(db, course, chosen);
-    const BillTotals totals = markedTotals(estimateLists(db, course).completed);
+    const CourseTotals totals = markedTotals(estimateLists(db, course).completed);
 
     claims::CoursePosting posting;
     posting.patient = found->patientNo;

@@ -19,6 +19,6 @@ inline const QString PrivateBillItem = QStringLiteral("Patient Charges for Priva
 // charges negative), and the marked items become billed. Billing again posts
 // nothing for items already billed. Any failure leaves items and account as
 // they were. Answers what was posted.
-BillTotals billCourse(db::Database &db, int course, const std::vector<int> &chosen, const QDate &today);
+CourseTotals billCourse(db::Database &db, int course, const std::vector<int> &chosen, const QDate &today);
 
 } // namespace kest::estimates

@@ -160,7 +160,7 @@ QStringList itemLine(const PrintRow &row, Layout layout, ChargesShown shown)
 }
 
 // What the patient pays for the printed items, in the layout's terms.
-Money amountOf(const EstimateTotals &totals, Layout layout)
+Money amountOf(const CourseTotals &totals, Layout layout)
 {
     return chargesAreFees(layout) ? totals.all().dentistFee : totals.all().patientCharge;
 }

@@ -63,20 +63,23 @@ Totals sumOf(const std::vector<EstimateItem> &items)
     return totals;
 }
 
-BillTotals markedTotals(const std::vector<EstimateItem> &completed)
+void CourseTotals::add(bool nhsItem, const Money &dentistFee, const Money &patientCharge)
 {
-    BillTotals totals;
-    for (const EstimateItem &item : completed) {
-        if (!item.isMarked())
-            continue;
-        if (item.isNhs()) {
-            totals.nhs.dentistFee = std::max(totals.nhs.dentistFee, item.dentistFee);
-            totals.nhs.patientCharge = std::max(totals.nhs.patientCharge, item.patientCharge);
-        } else {
-            totals.privateTreatment.dentistFee += item.dentistFee;
-            totals.privateTreatment.patientCharge += item.patientCharge;
-        }
+    if (nhsItem) {
+        nhs.dentistFee = std::max(nhs.dentistFee, dentistFee);
+        nhs.patientCharge = std::max(nhs.patientCharge, patientCharge);
+    } else {
+        privateTreatment.dentistFee += dentistFee;
+        privateTreatment.patientCharge += patientCharge;
     }
+}
+
+CourseTotals markedTotals(const std::vector<EstimateItem> &completed)
+{
+    CourseTotals totals;
+    for (const EstimateItem &item : completed)
+        if (item.isMarked())
+            totals.add(item.isNhs(), item.dentistFee, item.patientCharge);
     return totals;
 }
 

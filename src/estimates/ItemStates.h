@@ -63,18 +63,20 @@ EstimateLists estimateLists(db::Database &db, int course);
 
 // The sums of the items' fees and charges.
 Totals sumOf(const std::vector<EstimateItem> &items);
-// What billing the completed items marked for it comes to: an NHS course is
-// charged once, by its dearest item, so the NHS items give their highest fee
-// and highest charge; private items add up.
-struct BillTotals {
+// What a course's items come to: an NHS course is charged once, by its
+// dearest item, so the NHS items give their highest fee and highest charge;
+// private items add up.
+struct CourseTotals {
     Totals nhs;
     Totals privateTreatment;
+    void add(bool nhsItem, const Money &dentistFee, const Money &patientCharge);
     Totals all() const
     {
         return {nhs.dentistFee + privateTreatment.dentistFee, nhs.patientCharge + privateTreatment.patientCharge};
     }
 };
-BillTotals markedTotals(const std::vector<EstimateItem> &completed);
+// What billing the completed items marked for it comes to.
+CourseTotals markedTotals(const std::vector<EstimateItem> &completed);
 
 // A planned item of the course becomes completed; false when it was not planned.
 bool completeItem(db::Database &db, int course, int item);

@@ -1,6 +1,7 @@
 #include "estimates/PrintRows.h"
 
 #include "chart/FeeScales.h"
+#include "chart/ToothNotation.h"
 #include "chart/TreatmentItems.h"
 #include "claims/Charges.h"
 #include "claims/ClaimForm.h"
@@ -9,8 +10,6 @@
 #include "db/Transaction.h"
 #include "people/People.h"
 #include "practice/Services.h"
-
-#include <algorithm>
 
 namespace kest::estimates {
 
@@ -91,23 +90,16 @@ std::vector<PrintRow> stagedRows(db::Database &db, int course)
     return items;
 }
 
-// Planned items: an NHS course is charged by its dearest item; private items add up.
-EstimateTotals plannedTotals(const std::vector<PrintRow> &items)
+// What the planned items come to.
+CourseTotals plannedTotals(const std::vector<PrintRow> &items)
 {
-    EstimateTotals totals;
-    for (const PrintRow &item : items) {
-        if (item.kind == NhsItemType) {
-            totals.nhs.dentistFee = std::max(totals.nhs.dentistFee, item.dentistFee);
-            totals.nhs.patientCharge = std::max(totals.nhs.patientCharge, item.patientCharge);
-        } else {
-            totals.privateTreatment.dentistFee += item.dentistFee;
-            totals.privateTreatment.patientCharge += item.patientCharge;
-        }
-    }
+    CourseTotals totals;
+    for (const PrintRow &item : items)
+        totals.add(item.kind == NhsItemType, item.dentistFee, item.patientCharge);
     return totals;
 }
 
-EstimateTotals courseTotals(const practice::Services &services, int course)
+CourseTotals courseTotals(const practice::Services &services, int course)
 {
     const std::optional<claims::Course> found = claims::findCourse(services.db, course);
     const std::optional<claims::ClaimForm> form =
@@ -131,7 +123,7 @@ PrintRow layoutRow(const QString &kind, const QString &description, const QStrin
 }
 
 // The NHS-and-private print-out: each part under its heading, closed by its sub-total and a space.
-std::vector<PrintRow> withSections(const std::vector<PrintRow> &items, const EstimateTotals &totals)
+std::vector<PrintRow> withSections(const std::vector<PrintRow> &items, const CourseTotals &totals)
 {
     std::vector<PrintRow> rows;
     const auto section = [&](const QString &type, const QString &heading, const QString &headingText,
@@ -188,20 +180,12 @@ std::vector<PrintRow> readRows(db::Database &db, int course)
     return rows;
 }
 
+// "36" -> "LL6", the deciduous "75" -> "LLE".
 QString toothName(const QString &number)
 {
-    static const char *const Quadrants[] = {"UR", "UL", "LL", "LR"};
-    if (number.size() != 2 || !number[0].isDigit() || !number[1].isDigit())
-        return {};
-    const int quadrant = number[0].digitValue();
-    const int position = number[1].digitValue();
-    if (quadrant < 1 || quadrant > 8 || position < 1)
-        return {};
-    const bool deciduous = quadrant >= 5;
-    const QString name = QLatin1String(Quadrants[(quadrant - 1) % 4]);
-    if (deciduous && position <= 5)
-        return name + QChar(u'A' + (position - 1));
-    return name + QString::number(position);
+    const QString designation = chart::designationFromToothNumber(number);
+    const bool deciduous = !designation.isEmpty() && number.trimmed().at(0) >= u'5';
+    return deciduous ? designation.left(2) + chart::deciduousLetterFor(designation.mid(2)) : designation;
 }
 
 } // namespace
@@ -231,7 +215,7 @@ PrintRows rebuildPrintRows(const practice::Services &services, int course, ItemS
 {
     db::Database &db = services.db;
     // The working fee scale is built before the transaction: its table is the connection's own.
-    EstimateTotals totals = source == ItemSource::Course ? courseTotals(services, course) : EstimateTotals{};
+    CourseTotals totals = source == ItemSource::Course ? courseTotals(services, course) : CourseTotals{};
     if (source == ItemSource::PlannedItems)
         chart::loadCourseFeeScale(services, course);
 

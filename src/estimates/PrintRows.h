@@ -47,18 +47,9 @@ struct PrintRow {
     bool isItem() const { return kind == NhsItemType || kind == PrivateItemType; }
 };
 
-struct EstimateTotals {
-    Totals nhs;
-    Totals privateTreatment;
-    Totals all() const
-    {
-        return {nhs.dentistFee + privateTreatment.dentistFee, nhs.patientCharge + privateTreatment.patientCharge};
-    }
-};
-
 struct PrintRows {
     std::vector<PrintRow> rows;    // in `ct2` order
-    EstimateTotals totals;
+    CourseTotals totals;
 };
 
 // The layout a course prints with: a private course prints as a care plan when

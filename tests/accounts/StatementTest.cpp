@@ -4,9 +4,12 @@
 #include "practice/ui/PrintOut.h"
 #include "support/TestRegistry.h"
 
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 using namespace kest;
 using namespace kest::accounts;
@@ -18,10 +21,10 @@ class StatementTest : public QObject {
     std::unique_ptr<test::AccountsFixture> f;
     QTemporaryDir folder;
 
-    QString writePdf(const practice::PrintDocument &document, const char *name)
+    QString writePdf(const practice::PrintDocument &document, const char *name, QWidget *progressParent = nullptr)
     {
         const QString path = folder.filePath(QLatin1String(name));
-        if (!practice::savePdf(document, path))
+        if (!practice::savePdf(document, path, progressParent))
             qFatal("the PDF was not written");
         return path;
     }
@@ -83,6 +86,31 @@ private slots:
         const QString last = test::pdfText(path, pages, pages);
         QVERIFY(last.contains(QStringLiteral("Account totals")));
         QVERIFY(last.contains(QStringLiteral("-151.50")));
+    }
+
+    // A long print-out shows its progress, page by page, over the window that asked for it.
+    void aLongPrintOutShowsItsProgress()
+    {
+        practice::PrintDocument document;
+        document.title = QStringLiteral("Long list");
+        practice::PrintTable table;
+        table.columns = {{QStringLiteral("Line")}};
+        for (int i = 0; i < 400; ++i)
+            table.rows.push_back({QStringLiteral("Line %1").arg(i)});
+        document.addTable(std::move(table));
+        QWidget window;
+        window.show();
+        int highestStep = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &window, [&] {
+            if (const auto *progress = window.findChild<QProgressDialog *>(); progress && progress->isVisible())
+                highestStep = std::max(highestStep, progress->value());
+        });
+        watch.start(0);
+        const QString path = writePdf(document, "progress.pdf", &window);
+        QVERIFY(test::pdfPageCount(path) > 2);
+        QCOMPARE(highestStep, test::pdfPageCount(path) - 1);
+        QVERIFY(!window.findChild<QProgressDialog *>());
     }
 
     void aPdfThatCannotBeWrittenSaysSo()

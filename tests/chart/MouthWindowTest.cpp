@@ -1,3 +1,4 @@
+#include "chart/ApprovalCharting.h"
 #include "chart/ChartCourse.h"
 #include "chart/Charting.h"
 #include "chart/Perio.h"
@@ -545,6 +546,21 @@ private slots:
             QCOMPARE(window->result(), int(QDialog::Rejected));
         }
         QVERIFY(m_env->prompter.shown().empty());
+    }
+
+    void removingEveryApprovalAsksFirst()
+    {
+        QVERIFY(setApprovalNotation(m_env->services.db, m_course, QStringLiteral("UR6"), QStringLiteral("+M:")));
+        ApprovalChartingWindow window(m_env->services, m_course, QStringLiteral("UR6"), m_window.get());
+        window.show();
+        m_env->prompter.answerNo();
+        child<QPushButton>(&window, "RemoveAll")->click();
+        QCOMPARE(approvalChart(m_env->services.db, m_course).size(), size_t(1));
+        m_env->prompter.answerYes();
+        child<QPushButton>(&window, "RemoveAll")->click();
+        QVERIFY(approvalChart(m_env->services.db, m_course).empty());
+        QCOMPARE(m_env->prompter.shown().size(), size_t(2));
+        QCOMPARE(m_env->prompter.shown().front().kind, test::ScriptedPrompter::Kind::BeforeRemoving);
     }
 
     void aSiteDeeperThanAProbeReadsIsRefusedNamingIt()

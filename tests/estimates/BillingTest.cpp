@@ -106,7 +106,7 @@ private slots:
             completed[i].patientCharge = pounds(charge);
             completed[i].processed = processed;
         }
-        const BillTotals totals = markedTotals(completed);
+        const CourseTotals totals = markedTotals(completed);
         QCOMPARE(totals.nhs.dentistFee, pounds("12"));
         QCOMPARE(totals.nhs.patientCharge, pounds("73.50"));
         QCOMPARE(totals.privateTreatment.dentistFee, pounds("95"));
@@ -123,7 +123,7 @@ private slots:
                                            CompletedStatus, MarkedForBilling);
         const int left = f->addItem(QStringLiteral("PFA"), QStringLiteral("27X"), "95", "95", PrivateItemType,
                                     CompletedStatus);
-        const BillTotals billed = billCourse(f->db(), f->course, {chosen}, today);
+        const CourseTotals billed = billCourse(f->db(), f->course, {chosen}, today);
         QCOMPARE(billed.all().patientCharge, pounds("168.50"));
 
         const std::vector<accounts::Posting> posted = f->postings();

@@ -95,7 +95,7 @@ private slots:
                                           [](const EstimateItem &item) { return item.isMarked(); });
         QCOMPARE(marked, std::ptrdiff_t(1));
         QVERIFY(lists.completed.size() > 1);
-        const BillTotals billed = billCourse(db(), course, {}, QDate(2026, 12, 4));
+        const CourseTotals billed = billCourse(db(), course, {}, QDate(2026, 12, 4));
         QVERIFY(billed.nhs.patientCharge > Money());
         QCOMPARE(estimateLists(db(), course).billed.size(), size_t(1));
     }

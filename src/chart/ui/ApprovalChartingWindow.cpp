@@ -91,6 +91,9 @@ void ApprovalChartingWindow::applyRules(const std::vector<int> &places)
 
 void ApprovalChartingWindow::removeAll()
 {
+    if (!m_services.prompter.askBeforeRemoving(QStringLiteral("Remove the approval notation of every tooth of this course?"),
+                                               QStringLiteral("Remove all approvals")))
+        return;
     practice::tryAction(m_services, QStringLiteral("approval charting"),
                         [&] { removeAllApprovals(m_services.db, m_course); });
     refresh();

@@ -197,7 +197,7 @@ void CourseEstimateNewWindow::bill()
     }
     if (!m_services.prompter.askYesNo(QStringLiteral("Are you sure?"), QStringLiteral("Bill patient for Treatment")))
         return;
-    BillTotals billed;
+    CourseTotals billed;
     const bool done = practice::tryAction(m_services, Where, [&] {
         billed = billCourse(m_services.db, m_course, chosen, m_services.clock.today());
     });

@@ -46,7 +46,7 @@ void PrintButton::saveDocumentAsPdf()
                                                       QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (savePdf(*document, path))
+    if (savePdf(*document, path, window()))
         m_prompter.inform(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)), document->title);
     else
         m_prompter.inform(QStringLiteral("The PDF file could not be written to %1. Please choose another folder.")

@@ -3,12 +3,14 @@
 #include "core/DateText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -22,6 +24,8 @@ constexpr qreal HeadingPointSize = 12;
 constexpr qreal TitlePointSize = 15;
 constexpr qreal PracticeNamePointSize = 17;
 constexpr qreal PageMarginMm = 15;
+// Tables of this many rows take a second or more to lay out: the user is shown progress.
+constexpr int LongDocumentRows = 300;
 const QColor RuleColour(0x9f, 0xb6, 0xd0);
 const QColor CaptionShade(0xe6, 0xee, 0xf7);
 
@@ -213,6 +217,16 @@ qreal footerHeight(QPrinter &printer)
     return QFontMetricsF(font, &printer).height() * 2;
 }
 
+// How many table rows the document holds: what its layout time grows with.
+int tableRowCount(const PrintDocument &document)
+{
+    int rows = 0;
+    for (const PrintBlock &block : document.blocks)
+        if (const auto *table = std::get_if<PrintTable>(&block))
+            rows += int(table->rows.size());
+    return rows;
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> layOut(const PrintDocument &document, QPrinter &printer)
@@ -237,8 +251,20 @@ std::unique_ptr<QTextDocument> layOut(const PrintDocument &document, QPrinter &p
     return text;
 }
 
-bool render(const PrintDocument &document, QPrinter &printer)
+bool render(const PrintDocument &document, QPrinter &printer, QWidget *progressParent)
 {
+    // Laying out is most of the time and gives no steps to count, so a long
+    // document says what it is doing before it starts.
+    std::unique_ptr<QProgressDialog> progress;
+    if (progressParent && tableRowCount(document) >= LongDocumentRows) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Laying out %1...").arg(document.title), QString(),
+                                                     0, 0, progressParent);
+        progress->setWindowTitle(document.title);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->show();
+        QCoreApplication::processEvents();
+    }
     const std::unique_ptr<QTextDocument> text = layOut(document, printer);
     const QSizeF body = text->pageSize();
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
@@ -252,7 +278,13 @@ bool render(const PrintDocument &document, QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    if (progress) {
+        progress->setRange(0, pages);
+        progress->setLabelText(QStringLiteral("Printing %1...").arg(document.title));
+    }
     for (int index = 0; index < pages; ++index) {
+        if (progress)
+            progress->setValue(index);
         if (index > 0)
             printer.newPage();
         painter.save();
@@ -281,7 +313,7 @@ bool printWithDialog(const PrintDocument &document, QWidget *parent)
     dialog.setWindowTitle(QStringLiteral("Print %1").arg(document.title));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return render(document, printer);
+    return render(document, printer, parent);
 }
 
 void preview(const PrintDocument &document, QWidget *parent)
@@ -295,13 +327,13 @@ void preview(const PrintDocument &document, QWidget *parent)
     dialog.exec();
 }
 
-bool savePdf(const PrintDocument &document, const QString &path)
+bool savePdf(const PrintDocument &document, const QString &path, QWidget *progressParent)
 {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, document);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return render(document, printer);
+    return render(document, printer, progressParent);
 }
 
 } // namespace kest::practice

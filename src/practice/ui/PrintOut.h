@@ -20,14 +20,15 @@ namespace kest::practice {
 std::unique_ptr<QTextDocument> layOut(const PrintDocument &document, QPrinter &printer);
 
 // Paints every page of the document on the printer, each with its footer;
-// false when the printer (or file) cannot be written to.
-bool render(const PrintDocument &document, QPrinter &printer);
+// false when the printer (or file) cannot be written to. With a window given,
+// a long document shows its progress over that window.
+bool render(const PrintDocument &document, QPrinter &printer, QWidget *progressParent = nullptr);
 
 // The print dialog, then the printer chosen there; false when cancelled.
 bool printWithDialog(const PrintDocument &document, QWidget *parent);
 // The preview window, from which the user may print.
 void preview(const PrintDocument &document, QWidget *parent);
 // Writes the document as a PDF file; false when the file cannot be written.
-bool savePdf(const PrintDocument &document, const QString &path);
+bool savePdf(const PrintDocument &document, const QString &path, QWidget *progressParent = nullptr);
 
 } // namespace kest::practice
