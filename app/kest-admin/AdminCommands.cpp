@@ -6,10 +6,12 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
+#include "oha/AssessmentXml.h"
 #include "practice/DataFolder.h"
 #include "shell/DemoPractice.h"
 #include "shell/Login.h"
 #include "practice/PracticeConnection.h"
+#include "shell/PracticeCheck.h"
 #include "shell/PracticeInstaller.h"
 #include "shell/PracticeTables.h"
 #include "shell/SchemaMigrations.h"
@@ -25,6 +27,7 @@
 #include "transmission/ClaimBuild.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -657,7 +660,9 @@ int claimsBuildCommand(const QStringList &args, Io io)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("dentist"), QStringLiteral("The dentist whose selected claims are built."),
                       QStringLiteral("PAYROLL_ID")});
-    parser.addOption({QStringLiteral("assessments"), QStringLiteral("Build the selected assessment claims instead.")});
+    parser.addOption({QStringLiteral("assessments"),
+                      QStringLiteral("Build the selected assessment claims instead, as an XML document in the folder "
+                                     "of the workstation setting WebFilePathTxTransmission.")});
     int code = 0;
     if (!parse(parser, command,
                QStringLiteral("Builds the interchange file of a dentist's selected claims into the transmission folder "
@@ -669,9 +674,6 @@ int claimsBuildCommand(const QStringList &args, Io io)
     const int dentist = parser.value(QStringLiteral("dentist")).toInt(&dentistOk);
     if (!dentistOk)
         return fail(io, command, QStringLiteral("--dentist PAYROLL_ID is required"));
-    if (parser.isSet(QStringLiteral("assessments")))
-        return fail(io, command, QStringLiteral("assessment claims leave as XML documents, which this version does "
-                                                "not write yet"));
     try {
         Workstation ws;
         auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
@@ -683,11 +685,93 @@ int claimsBuildCommand(const QStringList &args, Io io)
         db::DiagnosticLog log(practice::diagnosticLogPath(ws.folder));
         practice::Session session;
         const practice::Services services{*db, ws.settings, prompter, clock, desktop, http, system, log, session};
-        const transmission::BuildResult result = transmission::buildClaimsSend(services, dentist);
+        const bool assessments = parser.isSet(QStringLiteral("assessments"));
+        const transmission::BuildResult result = assessments ? oha::buildAssessmentClaims(services, dentist)
+                                                             : transmission::buildClaimsSend(services, dentist);
         if (!result.built)
             return 1;
-        io.out << result.claims << " claims written to " << result.fileName << "\n";
+        io.out << result.claims << (assessments ? " assessment claims" : " claims") << " written to "
+               << result.fileName << "\n";
         return 0;
+    } catch (const std::exception &e) {
+        return fail(io, command, QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+QString mendText(shell::Mend mend)
+{
+    switch (mend) {
+    case shell::Mend::RaiseCounter: return QStringLiteral("--repair raises it");
+    case shell::Mend::RemoveRows: return QStringLiteral("--repair removes them, keeping a copy");
+    case shell::Mend::ReportOnly: break;
+    }
+    return QStringLiteral("for a person to look at; never changed by --repair");
+}
+
+void printFindings(const std::vector<shell::CheckFinding> &findings, Io io)
+{
+    for (const shell::CheckFinding &finding : findings) {
+        io.out << finding.fault << ": " << finding.count;
+        if (!finding.examples.isEmpty())
+            io.out << " (" << finding.examples.join(QStringLiteral(", "))
+                   << (finding.count > finding.examples.size() ? QStringLiteral(", ...") : QString()) << ")";
+        io.out << " [" << mendText(finding.mend) << "]\n";
+    }
+}
+
+// Rows a repair removes are kept beside the practice's other files, readable by this account alone.
+QString removedRowsPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("check-removed-%1.sql")
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+}
+
+} // namespace
+
+int checkCommand(const QStringList &args, Io io)
+{
+    const QString command = QStringLiteral("check");
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("repair"), QStringLiteral("Mend what is safe to mend: raise counters behind their "
+                                                               "tables, remove rows nothing can reach (kept in a file "
+                                                               "in the data folder first). Postings, claims and "
+                                                               "clinical records are only reported.")});
+    int code = 0;
+    if (!parse(parser, command,
+               QStringLiteral("Checks the practice database: items, approvals and assessment rows whose course or "
+                              "assessment is gone, claims without their form, postings, courses, notes and medical "
+                              "histories whose patient is gone, counters behind the numbers already used. Prints "
+                              "each fault with its count and examples; exits 0 when nothing is found, 1 when "
+                              "something is."),
+               args, io, code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(io, command, QStringLiteral("takes no arguments"));
+    try {
+        Workstation ws;
+        auto db = practice::openPracticeDatabase(ws.settings, ws.folder);
+        if (!parser.isSet(QStringLiteral("repair"))) {
+            const std::vector<shell::CheckFinding> findings = shell::checkPractice(*db);
+            printFindings(findings, io);
+            io.out << (findings.empty() ? QStringLiteral("no faults found\n")
+                                        : QStringLiteral("%1 kind(s) of fault found\n").arg(findings.size()));
+            return findings.empty() ? 0 : 1;
+        }
+        QSaveFile removed(removedRowsPath(ws.folder));
+        if (!removed.open(QIODevice::WriteOnly))
+            return fail(io, command, QStringLiteral("cannot write %1: %2").arg(removed.fileName(), removed.errorString()));
+        removed.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const shell::RepairOutcome outcome = shell::repairPractice(*db, removed);
+        for (const QString &done : outcome.done)
+            io.out << done << "\n";
+        if (outcome.done.isEmpty())
+            io.out << "nothing needed mending\n";
+        printFindings(outcome.left, io);
+        io.out << (outcome.left.empty() ? QStringLiteral("no faults left\n")
+                                        : QStringLiteral("%1 kind(s) of fault left for a person\n").arg(outcome.left.size()));
+        return outcome.left.empty() ? 0 : 1;
     } catch (const std::exception &e) {
         return fail(io, command, QString::fromUtf8(e.what()));
     }

@@ -27,5 +27,6 @@ int backupCommand(const QStringList &args, Io io);
 int restoreCommand(const QStringList &args, Io io);
 int migrateCommand(const QStringList &args, Io io);
 int claimsBuildCommand(const QStringList &args, Io io);
+int checkCommand(const QStringList &args, Io io);
 
 } // namespace kest::admin

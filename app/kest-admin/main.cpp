@@ -36,6 +36,8 @@ Commands:
                             this workstation to it (password on standard input)
   claims build --dentist PAYROLL_ID [--assessments]
                             build the interchange file of a dentist's selected claims
+  check [--repair]          check the practice database for rows that lost what they belong to
+                            and counters behind their tables; --repair mends what is safe
 
 Every command takes --help. The data folder is $KEST_DATA, else ~/.local/share/kest.
 )";
@@ -59,7 +61,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("practice-password"), practicePasswordCommand},
         {QStringLiteral("claims build"), claimsBuildCommand},
         {QStringLiteral("backup"), backupCommand}, {QStringLiteral("restore"), restoreCommand},
-        {QStringLiteral("migrate"), migrateCommand}};
+        {QStringLiteral("migrate"), migrateCommand}, {QStringLiteral("check"), checkCommand}};
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << Usage;
         return args.isEmpty() ? 2 : 0;

@@ -21,6 +21,7 @@
 #include "medical/ui/MedicalHistoryWindow.h"
 #include "notes/ui/ClinicalNotesWindow.h"
 #include "notes/ui/NoteTemplatesWindow.h"
+#include "oha/AssessmentXml.h"
 #include "people/ui/ContactsWindow.h"
 #include "platform/ui/WindowConventions.h"
 #include "people/ui/SearchWindow.h"
@@ -79,6 +80,9 @@ void openCourseDialog(Services &services, QWidget *parent, const ModuleRequest &
         window.exec();
     }
 }
+
+// The assessment build keeps no state: one serves every send window.
+oha::AssessmentXmlBuilder assessmentXml;
 
 // A window of the claims window's dentist that the user finishes before going on.
 template <typename Window>
@@ -190,7 +194,8 @@ void registerWindows(practice::ModuleRegistry &modules)
     });
     modules.add(QStringLiteral("Claims_Send"),
                 [&modules](Services &services, QWidget *parent, const ModuleRequest &request) {
-                    auto *window = new transmission::ClaimsSendWindow(services, modules, request.dentist, parent);
+                    auto *window = new transmission::ClaimsSendWindow(services, modules, assessmentXml, request.dentist,
+                                                                      parent);
                     showWindow(window);
                     window->start();
                 });

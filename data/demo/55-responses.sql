@@ -57,3 +57,7 @@ WHERE NOT EXISTS (SELECT 1 FROM tblSysConfig_default WHERE Item = 'FilePathRxTra
 INSERT INTO tblSysConfig_default (Item, textvalue, NumberValue, `local`, theDateCreated)
 SELECT 'FileArchiveRx', 'receive/archive/', 0, 0, NOW() FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM tblSysConfig_default WHERE Item = 'FileArchiveRx');
+
+-- The counters stand past that build, as the build itself leaves them.
+UPDATE `tblGlobalSysConfig` SET `NumberValue` = GREATEST(COALESCE(`NumberValue`, 0), 57) WHERE `Item` = 'A0DPBx';
+UPDATE `tblGlobalSysConfig` SET `NumberValue` = GREATEST(COALESCE(`NumberValue`, 0), 1) WHERE `Item` = 'ClaimBuildSerialNo';

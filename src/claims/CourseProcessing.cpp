@@ -223,14 +223,17 @@ void tellProcessed(platform::Prompter &prompter, const ProcessChoices &choices, 
         prompter.inform(QStringLiteral("Form processed successfully"));
 }
 
-// updateTreatment: NHS items never priced count as free of charge.
+// updateTreatment: NHS items never priced count as free of charge, in both
+// tables at once (a stop in between would leave the two priced apart).
 void zeroUnpricedItems(db::Database &db, int course)
 {
+    db::Transaction transaction(db);
     for (const char *table : {"Treatment", "TreatmentNew"})
         db.exec(QStringLiteral("UPDATE %1 SET `Dentist Fee` = 0, `Patient Charges` = 0 Where Type = '0' "
                                "And `Dentist Fee` Is Null And `Patient Charges` Is Null And DummyIndex = ?")
                     .arg(db::quoteIdentifier(QLatin1String(table))),
                 {course});
+    transaction.commit();
 }
 
 } // namespace

@@ -29,6 +29,7 @@ const QString ReplacedSuffix = QStringLiteral("_replaced");
 struct Column {
     QString name;
     enum class Kind { Text, Binary, Bit } kind = Kind::Text;
+    bool isTimeOrGeneratedId = false; // a moment (DATETIME, TIMESTAMP) or an AUTO_INCREMENT id
 };
 
 std::vector<Column> storedColumns(Database &db, const QString &table)
@@ -37,15 +38,18 @@ std::vector<Column> storedColumns(Database &db, const QString &table)
                                            QStringLiteral("tinyblob"), QStringLiteral("blob"),
                                            QStringLiteral("mediumblob"), QStringLiteral("longblob")};
     std::vector<Column> columns;
-    const ResultSet rows = db.query(u"SELECT `COLUMN_NAME`, `DATA_TYPE` FROM information_schema.`COLUMNS` "
+    const ResultSet rows = db.query(u"SELECT `COLUMN_NAME`, `DATA_TYPE`, `EXTRA` FROM information_schema.`COLUMNS` "
                                     u"WHERE `TABLE_SCHEMA` = DATABASE() AND `TABLE_NAME` = ? "
                                     u"AND `IS_GENERATED` = 'NEVER' ORDER BY `ORDINAL_POSITION`",
                                     {table});
     for (const Row row : rows) {
         const QString type = row.text(u"DATA_TYPE").toLower();
-        columns.push_back({row.text(u"COLUMN_NAME"), binaryTypes.contains(type) ? Column::Kind::Binary
-                                                     : type == QLatin1String("bit") ? Column::Kind::Bit
-                                                                                    : Column::Kind::Text});
+        columns.push_back({row.text(u"COLUMN_NAME"),
+                           binaryTypes.contains(type)        ? Column::Kind::Binary
+                           : type == QLatin1String("bit") ? Column::Kind::Bit
+                                                          : Column::Kind::Text,
+                           type == QLatin1String("datetime") || type == QLatin1String("timestamp")
+                               || row.text(u"EXTRA").contains(QLatin1String("auto_increment"), Qt::CaseInsensitive)});
     }
     return columns;
 }
@@ -107,6 +111,8 @@ void write(QIODevice &file, const QByteArray &text)
 
 QString summaryExpression(const std::vector<Column> &columns)
 {
+    if (columns.empty())
+        return QStringLiteral("0");
     QStringList values, nulls;
     for (const Column &column : columns) {
         values << readableColumn(column);
@@ -122,8 +128,9 @@ TableSummary summarise(Database &db, const QString &table, const std::vector<Col
     return {table, result.first().integer(u"n"), result.first().text(u"sum")};
 }
 
+// The rows that meet `condition` (all when it is empty) as INSERT statements.
 void writeTableRows(Database &db, QIODevice &file, const QString &table, const std::vector<Column> &columns,
-                    const QString &spelled)
+                    const QString &spelled, const QString &condition = {}, const Params &conditionValues = {})
 {
     QStringList names, selected, placeholders;
     for (const Column &column : columns) {
@@ -133,7 +140,9 @@ void writeTableRows(Database &db, QIODevice &file, const QString &table, const s
     }
     const QByteArray head = QStringLiteral("INSERT INTO %1 (%2) VALUES\n").arg(quoteIdentifier(spelled), names.join(u',')).toUtf8();
     const QString rowTemplate = QLatin1Char('(') + placeholders.join(u',') + QLatin1Char(')');
-    const ResultSet rows = db.query(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(u','), quoteIdentifier(table)));
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    const ResultSet rows = db.query(QStringLiteral("SELECT %1 FROM %2%3").arg(selected.join(u','), quoteIdentifier(table), where),
+                                    conditionValues);
     QByteArray statement;
     for (const Row row : rows) {
         Params values;
@@ -298,9 +307,17 @@ void swapIn(Database &db, const ScratchDatabase &scratch, const QStringList &tri
 
 } // namespace
 
-TableSummary summariseTable(Database &db, const QString &table)
+TableSummary summariseTable(Database &db, const QString &table, SummaryColumns which)
 {
-    return summarise(db, table, storedColumns(db, table));
+    std::vector<Column> columns = storedColumns(db, table);
+    if (which == SummaryColumns::Content)
+        std::erase_if(columns, [](const Column &column) { return column.isTimeOrGeneratedId; });
+    return summarise(db, table, columns);
+}
+
+void writeRowsAsSql(Database &db, QIODevice &file, const QString &table, const QString &condition, const Params &values)
+{
+    writeTableRows(db, file, table, storedColumns(db, table), table, condition, values);
 }
 
 BackupContents writeBackup(Database &db, QIODevice &file, const QMap<QString, QString> &facts, const BackupProgress &progress,

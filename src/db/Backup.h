@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SqlValue.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QMap>
@@ -51,8 +53,16 @@ BackupContents readBackupContents(QIODevice &file);
 // statement, so a failure at any point leaves the database as it was.
 void restoreBackup(Database &db, QIODevice &file, const BackupContents &contents, const BackupProgress &progress = {});
 
-// Row count and checksum of one table of the current database.
-TableSummary summariseTable(Database &db, const QString &table);
+// Row count and checksum of one table of the current database. Content
+// leaves out what two runs of the same work differ in: moments (DATETIME,
+// TIMESTAMP, which NOW() may stamp) and generated row ids (AUTO_INCREMENT).
+enum class SummaryColumns { All, Content };
+TableSummary summariseTable(Database &db, const QString &table, SummaryColumns which = SummaryColumns::All);
+
+// Writes the rows of the table that meet `condition` (SQL of the program's
+// own, its values bound) as INSERT statements that put them back.
+void writeRowsAsSql(Database &db, QIODevice &file, const QString &table, const QString &condition,
+                    const std::vector<SqlValue> &values);
 
 class BackupError : public std::runtime_error {
 public:

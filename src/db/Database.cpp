@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/MariaApi.h"
+#include "db/StatementHook.h"
 #include "db/TempTables.h"
 
 #include <QDir>
@@ -78,6 +79,12 @@ bool isConnectionLost(unsigned int code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED
         || code == ER_SERVER_SHUTDOWN;
+}
+
+StatementHook &statementHook()
+{
+    static StatementHook hook;
+    return hook;
 }
 
 // A connected handle with the session settings every statement relies on.
@@ -265,27 +272,37 @@ QByteArray Database::render(QStringView sql, const Params &params) const
     return out;
 }
 
+void setStatementHook(StatementHook hook)
+{
+    statementHook() = std::move(hook);
+}
+
 void Database::run(const QByteArray &statement, QStringView sql)
 {
+    const StatementHook &hook = statementHook();
+    if (hook)
+        hook(*this, StatementStage::Before, statement);
     if (m_transactionLost && m_transactionDepth > 0)
         throw DbError(ChangeMayBeLostText, ConnectionRestored);
     if (m_transactionConflict && m_transactionDepth > 0)
         throw concurrentChange();
-    if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) == 0)
-        return;
-    if (m_api.embedded || !isConnectionLost(m_api.errNo(m_handle)))
-        fail(statement);
-    // The server rolled back whatever the lost connection had not committed.
-    const bool repeat = m_transactionDepth == 0 && m_temporaries->isRepeatable(sql);
-    m_transactionLost = m_transactionDepth > 0;
-    reconnect();
-    if (!repeat) {
-        tell(ChangeMayBeLostText);
-        throw DbError(ChangeMayBeLostText, ConnectionRestored);
+    if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) != 0) {
+        if (m_api.embedded || !isConnectionLost(m_api.errNo(m_handle)))
+            fail(statement);
+        // The server rolled back whatever the lost connection had not committed.
+        const bool repeat = m_transactionDepth == 0 && m_temporaries->isRepeatable(sql);
+        m_transactionLost = m_transactionDepth > 0;
+        reconnect();
+        if (!repeat) {
+            tell(ChangeMayBeLostText);
+            throw DbError(ChangeMayBeLostText, ConnectionRestored);
+        }
+        tell(ConnectionRestoredText);
+        if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) != 0)
+            fail(statement);
     }
-    tell(ConnectionRestoredText);
-    if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) != 0)
-        fail(statement);
+    if (hook)
+        hook(*this, StatementStage::After, statement);
 }
 
 // A new connection in place of the lost one, with this connection's temporary

@@ -254,16 +254,6 @@ void recordBuild(const practice::Services &services, int dentist, qint64 fileNo)
             {serial.value_or(0) + 1, now.date(), fileNo, now, dentist, int(claims::Selected)});
 }
 
-// The claims of the file become sent, here and on the send screen's copy.
-void markSent(db::Database &db)
-{
-    for (const char *table : {"Claim Header", "claimheadertemp"})
-        db.exec(QStringLiteral("UPDATE %1 c INNER JOIN %2 b ON b.`Myid` = c.`Myid` SET c.`Status` = ? "
-                               "WHERE c.`Status` = ? AND c.`void` = 0")
-                    .arg(db::quoteIdentifier(QLatin1String(table)), db::quoteIdentifier(BuildListTable)),
-                {int(claims::Transmitted), int(claims::Selected)});
-}
-
 InterchangeHeaderValues headerValues(const practice::Services &services)
 {
     const practice::WorkstationSettings &workstation = services.workstation;
@@ -291,13 +281,54 @@ Interchange composeInterchange(const practice::Services &services, qint64 refere
     return interchange;
 }
 
-void tellFailure(const practice::Services &services, const QString &why)
+void tellNothingEncoded(const practice::Services &services)
 {
-    services.prompter.inform(why, EncoderTitle, platform::PromptIcon::Critical);
     services.prompter.inform(QStringLiteral("Encoding errors encountered. No claims encoded."), EncoderTitle);
 }
 
 } // namespace
+
+qint64 takeFileNumber(db::Database &db)
+{
+    const std::optional<qint64> reference = practice::reserveGlobalCounterBlock(db, FileCounter, 1);
+    if (!reference)
+        throw BuildFailure(QStringLiteral("The practice has no interchange file counter (A0DPBx)."));
+    return *reference;
+}
+
+void markBuilt(db::Database &db, BuildKind kind)
+{
+    const bool assessments = kind == BuildKind::Assessments;
+    const int built = assessments ? claims::AssessmentTransmitted : claims::Transmitted;
+    for (const char *table : {"Claim Header", assessments ? "claimheaderOHAtemp" : "claimheadertemp"})
+        db.exec(QStringLiteral("UPDATE %1 c INNER JOIN %2 b ON b.`Myid` = c.`Myid` SET c.`Status` = ? "
+                               "WHERE c.`Status` = ? AND c.`void` = 0")
+                    .arg(db::quoteIdentifier(QLatin1String(table)), db::quoteIdentifier(BuildListTable)),
+                {built, selectedStatus(kind)});
+}
+
+void tellNothingToBuild(const practice::Services &services)
+{
+    services.prompter.inform(QStringLiteral("No patient record found to build"), QStringLiteral("Build Transmission file"));
+}
+
+void tellBuildComplete(const practice::Services &services)
+{
+    services.prompter.inform(QStringLiteral("Encoding Complete"), EncoderTitle);
+}
+
+void tellIncorrectSiteNumber(const practice::Services &services)
+{
+    services.prompter.inform(QStringLiteral("Incorrect Practice Site Number. Please enter correct Practice Site "
+                                            "Number. ie goto Patient Treatment, Utilities"));
+    tellNothingEncoded(services);
+}
+
+void tellBuildFailure(const practice::Services &services, const QString &why)
+{
+    services.prompter.inform(why, EncoderTitle, platform::PromptIcon::Critical);
+    tellNothingEncoded(services);
+}
 
 int prepareBuildList(db::Database &db, int dentist, BuildKind kind)
 {
@@ -355,46 +386,44 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
     BuildResult result;
     try {
         db::Transaction transaction(db);
-        // Taken first: the counter's row stays locked until this build ends.
-        const std::optional<qint64> reference = practice::reserveGlobalCounterBlock(db, FileCounter, 1);
-        if (!reference)
-            throw BuildFailure(QStringLiteral("The practice has no interchange file counter (A0DPBx)."));
-        recordBuild(services, dentist, *reference);
+        const qint64 reference = takeFileNumber(db);
+        finishInterruptedBuilds(db, settingFolder(services.workstation, TransmissionFolderSetting));
+        recordBuild(services, dentist, reference);
         if (prepareBuildList(db, dentist, BuildKind::Claims) == 0) {
-            services.prompter.inform(QStringLiteral("No patient record found to build"),
-                                     QStringLiteral("Build Transmission file"));
+            tellNothingToBuild(services);
             return result;
         }
         const std::vector<InterchangeClaim> claims = readBuildList(services);
         if (!siteNumberValid(services)) {
-            services.prompter.inform(QStringLiteral("Incorrect Practice Site Number. Please enter correct Practice Site "
-                                                    "Number. ie goto Patient Treatment, Utilities"));
-            services.prompter.inform(QStringLiteral("Encoding errors encountered. No claims encoded."), EncoderTitle);
+            tellIncorrectSiteNumber(services);
             return result;
         }
         const DentistIdentity identity{dentistItem(db, dentist, DentistItem::ProtectionNumber),
                                        dentistItem(db, dentist, DentistItem::Contract)};
-        const Interchange interchange = composeInterchange(services, *reference, claims, identity);
-        PendingInterchangeFile file(transmissionFolder(services.workstation), interchangeFileName(*reference));
+        const Interchange interchange = composeInterchange(services, reference, claims, identity);
+        PendingInterchangeFile file(transmissionFolder(services.workstation), interchangeFileName(reference));
         file.write(interchange);
-        markSent(db);
-        file.publish();
-        try {
-            transaction.commit();
-        } catch (...) {
-            file.withdraw();
-            throw;
-        }
+        markBuilt(db, BuildKind::Claims);
+        // The database decides: the file takes its final name only once the
+        // build stands, and a build stopped in between is named by the next.
+        transaction.commit();
         result = {true, file.finalPath(), int(claims.size())};
+        file.publish();
     } catch (const BuildFailure &e) {
-        tellFailure(services, e.message());
+        if (result.built) {
+            services.prompter.inform(e.message() + QStringLiteral("\nThe claims are marked sent; the next build gives the "
+                                                                  "file its name."),
+                                     EncoderTitle, platform::PromptIcon::Critical);
+            return result;
+        }
+        tellBuildFailure(services, e.message());
         return result;
     } catch (const db::DbError &e) {
         services.log.write(QStringLiteral("buildClaimsSend"), e.message());
-        tellFailure(services, e.message());
+        tellBuildFailure(services, e.message());
         return result;
     }
-    services.prompter.inform(QStringLiteral("Encoding Complete"), EncoderTitle);
+    tellBuildComplete(services);
     return result;
 }
 

@@ -30,6 +30,23 @@ int prepareBuildList(db::Database &db, int dentist, BuildKind kind);
 // back, money in pence, and each claim's items and charting.
 std::vector<InterchangeClaim> readBuildList(const practice::Services &services);
 
+// The next file number (`A0DPBx`), shared by the interchange files and the
+// assessment documents. Take it first in the build's transaction: its row
+// stays locked until the build ends, and a failed build gives it back.
+qint64 takeFileNumber(db::Database &db);
+
+// The claims of the build list become sent (2, or 12 for assessments), in
+// `Claim Header` and on the send screen's copy of their kind.
+void markBuilt(db::Database &db, BuildKind kind);
+
+// What a build tells the user when it cannot go on: the list is empty; the
+// site number is the placeholder; another failure, in its own words. And
+// what it tells when the file is written.
+void tellNothingToBuild(const practice::Services &services);
+void tellBuildComplete(const practice::Services &services);
+void tellIncorrectSiteNumber(const practice::Services &services);
+void tellBuildFailure(const practice::Services &services, const QString &why);
+
 // One column of the dentist's `Employee Data` row, trimmed; "" when no such dentist.
 enum class DentistItem { ProtectionNumber = 1, Contract = 2, HealthServiceNumber = 3, Pin = 4 };
 QString dentistItem(db::Database &db, int dentist, DentistItem which);

@@ -1,18 +1,19 @@
 #include "transmission/InterchangeFile.h"
 
+#include "db/Database.h"
 #include "practice/WorkstationSettings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace kest::transmission {
 
 namespace {
-
-const QString FolderSetting = QStringLiteral("FilePathTxTransmission");
 
 // The system's ANSI code page: what the filters leave is plain ASCII.
 QByteArray fileBytes(const QString &text) { return text.toLatin1(); }
@@ -29,13 +30,18 @@ QString settingFolder(const practice::WorkstationSettings &workstation, const QS
     return folder;
 }
 
-QString transmissionFolder(const practice::WorkstationSettings &workstation)
+QString existingSettingFolder(const practice::WorkstationSettings &workstation, const QString &item)
 {
-    const QString folder = settingFolder(workstation, FolderSetting);
+    const QString folder = settingFolder(workstation, item);
     if (folder.isEmpty() || !QDir(folder).exists())
         throw BuildFailure(QStringLiteral("The transmission folder \"%1\" does not exist. Set it with kest-admin "
-                                          "setting %2 FOLDER.").arg(folder, FolderSetting));
+                                          "setting %2 FOLDER.").arg(folder, item));
     return folder;
+}
+
+QString transmissionFolder(const practice::WorkstationSettings &workstation)
+{
+    return existingSettingFolder(workstation, TransmissionFolderSetting);
 }
 
 PendingInterchangeFile::PendingInterchangeFile(const QString &folder, const QString &fileName)
@@ -50,7 +56,8 @@ PendingInterchangeFile::~PendingInterchangeFile() = default;
 void PendingInterchangeFile::write(const Interchange &interchange)
 {
     const QByteArray bytes = fileBytes(interchange.text);
-    if (!m_file->open() || m_file->write(bytes) != bytes.size() || !m_file->flush())
+    // On the disk before the build commits: a build that stands has its whole file.
+    if (!m_file->open() || m_file->write(bytes) != bytes.size() || !m_file->flush() || ::fsync(m_file->handle()) != 0)
         throw BuildFailure(QStringLiteral("The interchange file could not be written in %1: %2")
                                .arg(QFileInfo(m_finalPath).path(), m_file->errorString()));
     m_file->close();
@@ -62,21 +69,35 @@ void PendingInterchangeFile::write(const Interchange &interchange)
 
 void PendingInterchangeFile::publish()
 {
+    // Its build stands: should naming it fail, the next build names it.
+    m_file->setAutoRemove(false);
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(m_file->fileName().toStdString()),
                             std::filesystem::path(m_finalPath.toStdString()), error);
-    if (error)
+    const bool namedByAnother = error == std::errc::no_such_file_or_directory && QFileInfo::exists(m_finalPath);
+    if (error && !namedByAnother)
         throw BuildFailure(QStringLiteral("The interchange file could not be named %1: %2")
                                .arg(m_finalPath, QString::fromStdString(error.message())));
-    m_file->setAutoRemove(false);
-    m_published = true;
 }
 
-void PendingInterchangeFile::withdraw()
+void finishInterruptedBuilds(db::Database &db, const QString &folder)
 {
-    if (m_published)
-        QFile::remove(m_finalPath);
-    m_published = false;
+    static const QRegularExpression partName(QStringLiteral("^(A0DPB(\\d+)\\.snd)-.+\\.part$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.part")}, QDir::Files)) {
+        const QRegularExpressionMatch match = partName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const bool stands = db.scalarInteger(u"SELECT COUNT(*) FROM `ClaimBuild` WHERE `FileNo` = ?",
+                                             {match.captured(2).toLongLong()})
+            > 0;
+        const QString finalPath = dir.filePath(match.captured(1));
+        if (!stands || QFileInfo::exists(finalPath) || !QFile::rename(dir.filePath(name), finalPath))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 } // namespace kest::transmission

@@ -7,6 +7,7 @@
 
 class QTemporaryFile;
 
+namespace kest::db { class Database; }
 namespace kest::practice { class WorkstationSettings; }
 
 // The interchange file on disk: written under a temporary name in its
@@ -40,7 +41,11 @@ struct Interchange {
 // workstation's data folder (the demo practice's "transmission/") and is made
 // when missing; an empty name gives "".
 QString settingFolder(const practice::WorkstationSettings &workstation, const QString &item);
-// The workstation's `FilePathTxTransmission`; a failure when it names no folder that exists.
+
+inline const QString TransmissionFolderSetting = QStringLiteral("FilePathTxTransmission");
+// The folder a setting names; a failure naming the setting when it names no folder that exists.
+QString existingSettingFolder(const practice::WorkstationSettings &workstation, const QString &item);
+// The workstation's `FilePathTxTransmission`, as above.
 QString transmissionFolder(const practice::WorkstationSettings &workstation);
 
 // Reads an interchange back and checks it against what was built: its
@@ -55,18 +60,26 @@ public:
     PendingInterchangeFile(const PendingInterchangeFile &) = delete;
     PendingInterchangeFile &operator=(const PendingInterchangeFile &) = delete;
 
-    // Writes the text under the temporary name, closes it, reads it back and checks it.
+    // Writes the text under the temporary name, puts it on the disk, closes
+    // it, reads it back and checks it.
     void write(const Interchange &interchange);
-    // Gives the file its final name (replacing a file of that name).
+    // Gives the file its final name (replacing a file of that name), once its
+    // build has committed; a file already named by another workstation's
+    // finishInterruptedBuilds counts. Should it fail, the temporary file stays
+    // for the next build to name.
     void publish();
-    // Takes a published file away again (its build did not stand).
-    void withdraw();
     QString finalPath() const { return m_finalPath; }
 
 private:
     QString m_finalPath;
     std::unique_ptr<QTemporaryFile> m_file;
-    bool m_published = false;
 };
+
+// A build stopped between its commit and naming its file left a whole
+// temporary file ("A0DPB057.snd-XXXXXX.part") that the database stands
+// behind (`ClaimBuild` rows of that file number): it is given its final
+// name. A temporary file whose build did not commit is removed. Called with
+// the file counter held, so no build is under way meanwhile.
+void finishInterruptedBuilds(db::Database &db, const QString &folder);
 
 } // namespace kest::transmission

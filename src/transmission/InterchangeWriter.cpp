@@ -309,9 +309,14 @@ InterchangeMessage claimMessage(const InterchangeClaim &claim, const DentistIden
     return message;
 }
 
+QString buildFileStem(qint64 reference)
+{
+    return QStringLiteral("A0DPB") + formatMask(reference, u"0##");
+}
+
 QString interchangeFileName(qint64 reference)
 {
-    return QStringLiteral("A0DPB") + formatMask(reference, u"0##") + QStringLiteral(".snd");
+    return buildFileStem(reference) + QStringLiteral(".snd");
 }
 
 } // namespace kest::transmission

@@ -103,6 +103,9 @@ QString itemElements(const std::vector<InterchangeItem> &items, ItemList list);
 QStringList observationPieces(const QString &text, int limit);
 InterchangeMessage claimMessage(const InterchangeClaim &claim, const DentistIdentity &dentist, int region);
 
+// "A0DPB057" for the reference 57: the name of a build's file before its
+// extension, shared by the interchange file and the assessment document.
+QString buildFileStem(qint64 reference);
 // "A0DPB057.snd" for the reference 57.
 QString interchangeFileName(qint64 reference);
 

@@ -1,22 +1,21 @@
+#include "AdminProcess.h"
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 // kest-admin as a practice runs it: a process of its own on a data folder of
 // its own, judged by its exit code and what it prints.
 class AdminCommandsTest : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = kest::test::AdminRun;
 
     QTemporaryDir m_data;
     QTemporaryDir m_files;
@@ -32,19 +31,7 @@ class AdminCommandsTest : public QObject {
 
     Run admin(const QStringList &args, const QByteArray &input = {}, const QString &dataFolder = {})
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KEST_DATA"), dataFolder.isEmpty() ? m_data.path() : dataFolder);
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KEST_ADMIN_PROGRAM), args);
-        if (!process.waitForStarted())
-            qFatal("kest-admin did not start");
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000))
-            qFatal("kest-admin did not finish");
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return kest::test::runAdmin(dataFolder.isEmpty() ? m_data.path() : dataFolder, args, input);
     }
 
 private slots:
@@ -296,10 +283,57 @@ private slots:
         QCOMPARE(again.out, QStringLiteral("No patient record found to build\n"));
     }
 
+    // The assessment build: the document in its own folder, well-formed, its
+    // appointment marked sent; a second run finds nothing left to build.
+    void claimsBuildWritesTheAssessmentDocument()
+    {
+        const Run added = admin(
+            {QStringLiteral("sql"),
+             QStringLiteral("INSERT INTO `Employee Data` (`Payroll ID`, `Type`, `New Pin`, `Contract`) VALUES "
+                            "(4, 'Dentist', '77', 'K-4'); INSERT INTO `Claim Header` (`Claim id`, `Status`, "
+                            "`Dentist Name`, `version no`, FormUsed, PatientNu, PSurname) VALUES "
+                            "(9, 11, 4, '1', 'BCDS1', 900, 'Smith & Jones'); INSERT INTO `FP17B Header` "
+                            "(PatientNu, PSurname) VALUES (900, 'Smith & Jones'); INSERT INTO tblPerio (clrn, ohatyp, "
+                            "Sector2, SColor2) VALUES (9, 1, '3', 255); INSERT INTO tblappt_oha (patid, dentistid, "
+                            "clrn, status, apptdate, ptatt) VALUES (900, 4, 9, 2, '2024-01-02', 'True')")});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const QString folder = m_files.filePath(QStringLiteral("documents"));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(admin({QStringLiteral("setting"), QStringLiteral("WebFilePathTxTransmission"), folder}).exitCode, 0);
+        QCOMPARE(admin({QStringLiteral("setting"), QStringLiteral("Practice SiteNo"), QStringLiteral("12345")}).exitCode, 0);
+        const QStringList build{QStringLiteral("claims"), QStringLiteral("build"), QStringLiteral("--dentist"),
+                                QStringLiteral("4"), QStringLiteral("--assessments")};
+
+        const Run built = admin(build);
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err + built.out));
+        const QRegularExpression written(
+            QStringLiteral("^Encoding Complete\\n1 assessment claims written to (.+/A0DPB\\d{3}\\.xml)\\n$"));
+        const QRegularExpressionMatch match = written.match(built.out);
+        QVERIFY2(match.hasMatch(), qPrintable(built.out));
+        QCOMPARE(QFileInfo(match.captured(1)).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        QFile document(match.captured(1));
+        QVERIFY(document.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&document);
+        QStringList surnames;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("ptsur"))
+                surnames << reader.readElementText();
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(surnames, QStringList{"Smith & Jones"});
+        const Run marked = admin({QStringLiteral("sql"),
+                                  QStringLiteral("SELECT a.status, c.Status FROM tblappt_oha a INNER JOIN `Claim Header` c "
+                                                 "ON c.`Claim id` = a.clrn WHERE a.clrn = 9")});
+        QCOMPARE(marked.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral("3\t12"));
+
+        const Run again = admin(build);
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.out, QStringLiteral("No patient record found to build\n"));
+    }
+
     void helpOnEveryCommand_data()
     {
         QTest::addColumn<QStringList>("command");
-        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password", "backup", "restore", "migrate"})
+        for (const char *c : {"init", "link", "setting", "sql", "demo", "practice-password", "backup", "restore", "migrate", "check"})
             QTest::newRow(c) << QStringList{QString::fromLatin1(c)};
         QTest::newRow("user add") << QStringList{"user", "add"};
         QTest::newRow("fees import") << QStringList{"fees", "import"};

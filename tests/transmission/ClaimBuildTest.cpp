@@ -165,6 +165,38 @@ private slots:
         verifyNothingBuilt(7);
     }
 
+    // A build stopped between its commit and naming its file left the whole
+    // file under its temporary name; one stopped before its commit left part
+    // of a file no build stands behind. The next build names the first and
+    // removes the second, even when it has nothing to build itself.
+    void theNextBuildFinishesWhatAStoppedBuildLeft_data()
+    {
+        QTest::addColumn<bool>("anythingToBuild");
+        QTest::newRow("with claims") << true;
+        QTest::newRow("without claims") << false;
+    }
+    void theNextBuildFinishesWhatAStoppedBuildLeft()
+    {
+        QFETCH(bool, anythingToBuild);
+        const auto leave = [this](const char *name, const QByteArray &text) {
+            QFile file(QDir(f->transmission.path()).filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        };
+        leave("A0DPB050.snd-a1B2c3.part", "UNB+the whole file'");
+        f->db().exec(u"INSERT INTO `ClaimBuild` (`ClaimNo`, `FileNo`) VALUES (3, 50)");
+        leave("A0DPB057.snd-d4E5f6.part", "UNB+half a fi");
+        f->addClaim(7, BuildFixture::Dentist, anythingToBuild ? 1 : 0);
+        QCOMPARE(buildClaimsSend(f->services->services, BuildFixture::Dentist).built, anythingToBuild);
+        QCOMPARE(f->fileText(QStringLiteral("A0DPB050.snd")), QByteArray("UNB+the whole file'"));
+        if (anythingToBuild) {
+            QCOMPARE(f->filesWritten(), (QStringList{"A0DPB050.snd", "A0DPB057.snd"}));
+            QVERIFY(f->fileText(QStringLiteral("A0DPB057.snd")).contains("UNH+000007+"));
+        } else {
+            QCOMPARE(f->filesWritten(), QStringList{"A0DPB050.snd"});
+        }
+        prompter().clear();
+    }
+
     void aMissingTransmissionFolderIsNamed()
     {
         f->addClaim(7);

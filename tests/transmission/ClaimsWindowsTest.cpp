@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 #include "support/WindowChecks.h"
 #include "support/WindowLookup.h"
+#include "transmission/AssessmentBuilder.h"
 #include "transmission/ClaimBuild.h"
 #include "transmission/ClaimsSend.h"
 #include "transmission/ui/ClaimBuildDetailsWindow.h"
@@ -35,6 +36,19 @@ void tick(QTreeWidget *list, const QString &claimText)
             list->topLevelItem(i)->setCheckState(0, Qt::Checked);
 }
 
+// Stands for the assessment subsystem's build, which this one cannot see:
+// marks the selected assessment claims sent as that build does.
+struct RecordedAssessmentBuilds final : AssessmentBuilder {
+    std::vector<int> dentists;
+    BuildResult build(const practice::Services &services, int dentist) override
+    {
+        dentists.push_back(dentist);
+        const int claims = prepareBuildList(services.db, dentist, BuildKind::Assessments);
+        markBuilt(services.db, BuildKind::Assessments);
+        return {true, QString(), claims};
+    }
+};
+
 } // namespace
 
 class ClaimsWindowsTest : public QObject {
@@ -42,6 +56,7 @@ class ClaimsWindowsTest : public QObject {
     std::unique_ptr<BuildFixture> f;
     practice::ModuleRegistry modules;
     std::vector<practice::ModuleRequest> opened;
+    RecordedAssessmentBuilds assessments;
 
     practice::Services &services() { return f->services->services; }
     test::ScriptedPrompter &prompter() { return f->services->prompter; }
@@ -61,6 +76,7 @@ private slots:
         f->addClaim(2, BuildFixture::Dentist, 1);
         f->addExampleItems(2);
         opened.clear();
+        assessments.dentists.clear();
     }
     void cleanup()
     {
@@ -73,7 +89,7 @@ private slots:
         const test::ScreenArea screen(test::SmallScreen);
         ClaimsWindow claims(services(), modules);
         std::vector<std::unique_ptr<QDialog>> dialogs;
-        dialogs.push_back(std::make_unique<ClaimsSendWindow>(services(), modules, BuildFixture::Dentist, &claims));
+        dialogs.push_back(std::make_unique<ClaimsSendWindow>(services(), modules, assessments, BuildFixture::Dentist, &claims));
         dialogs.push_back(std::make_unique<ClaimsBuildReportWindow>(services(), &claims));
         dialogs.push_back(std::make_unique<ClaimBuildDetailsWindow>(services(), 2, &claims));
         claims.show();
@@ -118,7 +134,7 @@ private slots:
 
     void theSendWindowSelectsBuildsAndTotals()
     {
-        ClaimsSendWindow window(services(), modules, BuildFixture::Dentist);
+        ClaimsSendWindow window(services(), modules, assessments, BuildFixture::Dentist);
         window.start();
         auto *waiting = child<QTreeWidget>(&window, "Waiting");
         auto *selected = child<QTreeWidget>(&window, "Selected");
@@ -138,11 +154,29 @@ private slots:
         QCOMPARE(prompter().texts(), QStringList{"Encoding Complete"});
         QCOMPARE(f->filesWritten(), QStringList{"A0DPB057.snd"});
         QCOMPARE(test::columnTexts(selected), QStringList());
+        QVERIFY(assessments.dentists.empty());
+    }
+
+    // Assessment claims go to their own build, and the lists show what it left.
+    void theAssessmentBuildGoesToItsBuilder()
+    {
+        f->addClaim(4, BuildFixture::Dentist, 11);
+        f->db().exec(u"UPDATE `Claim Header` SET `version no` = '1', FormUsed = 'BCDS1' WHERE `Claim id` = 4");
+        ClaimsSendWindow window(services(), modules, assessments, BuildFixture::Dentist);
+        window.start();
+        auto *assessmentsToSend = child<QTreeWidget>(&window, "AssessmentSelected");
+        QCOMPARE(test::columnTexts(assessmentsToSend), QStringList{"000004"});
+        QTest::mouseClick(child<QPushButton>(&window, "AssessmentBuild"), Qt::LeftButton);
+        QCOMPARE(assessments.dentists, std::vector<int>{BuildFixture::Dentist});
+        QCOMPARE(test::columnTexts(assessmentsToSend), QStringList());
+        QCOMPARE(f->statusOf(4), qint64(12));
+        QCOMPARE(f->statusOf(2), qint64(1));
+        QCOMPARE(f->filesWritten(), QStringList());
     }
 
     void deletingTickedClaimsAsksFirst()
     {
-        ClaimsSendWindow window(services(), modules, BuildFixture::Dentist);
+        ClaimsSendWindow window(services(), modules, assessments, BuildFixture::Dentist);
         window.start();
         auto *selected = child<QTreeWidget>(&window, "Selected");
         tick(selected, QStringLiteral("000002"));
@@ -158,7 +192,7 @@ private slots:
         f->db().exec(u"UPDATE `Claim Header` SET `Status` = 2 WHERE `Claim id` = 2");
         f->db().exec(u"INSERT INTO `ClaimBuild` (`ClaimNo`, `BuildDate`, `FileNo`) VALUES (2, '2023-11-01', 50)");
         prompter().answerYes();
-        ClaimsSendWindow window(services(), modules, BuildFixture::Dentist);
+        ClaimsSendWindow window(services(), modules, assessments, BuildFixture::Dentist);
         window.start();
         QCOMPARE(opened.size(), size_t(1));
         QCOMPARE(opened.front().window, QStringLiteral("Claims_Sent"));

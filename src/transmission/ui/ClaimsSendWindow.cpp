@@ -9,6 +9,7 @@
 #include "practice/ui/FormWidgets.h"
 #include "practice/ui/ModuleRegistry.h"
 #include "practice/ui/PrintButton.h"
+#include "transmission/AssessmentBuilder.h"
 #include "transmission/ClaimBuild.h"
 
 #include <QGridLayout>
@@ -29,9 +30,9 @@ constexpr int FeeColumn = 6;
 
 } // namespace
 
-ClaimsSendWindow::ClaimsSendWindow(practice::Services &services, const practice::ModuleRegistry &modules, int dentist,
-                                   QWidget *parent)
-    : QDialog(parent), m_services(services), m_modules(modules), m_dentist(dentist), m_sendTotal(new QLabel(this)),
+ClaimsSendWindow::ClaimsSendWindow(practice::Services &services, const practice::ModuleRegistry &modules,
+                                   AssessmentBuilder &assessments, int dentist, QWidget *parent)
+    : QDialog(parent), m_services(services), m_modules(modules), m_assessments(assessments), m_dentist(dentist), m_sendTotal(new QLabel(this)),
       m_buildTotal(new QLabel(this)), m_days(new QSpinBox(this))
 {
     setObjectName(QStringLiteral("Claims_Send"));
@@ -55,6 +56,7 @@ ClaimsSendWindow::ClaimsSendWindow(practice::Services &services, const practice:
     auto *assessmentSelect = button("S&elect >>", "AssessmentSelect", [this] { move(SendList::AssessmentWaiting); });
     auto *assessmentDeselect =
         button("<< Dese&lect", "AssessmentDeselect", [this] { move(SendList::AssessmentSelected); });
+    auto *assessmentBuild = button("Build &Assessments", "AssessmentBuild", [this] { buildAssessments(); });
     auto *remove = button("De&lete Ticked", "Delete", [this] { deleteTicked(); });
     remove->setAutoDefault(false);
     auto *buildButton = button("&Build", "Build", [this] { build(); });
@@ -80,6 +82,7 @@ ClaimsSendWindow::ClaimsSendWindow(practice::Services &services, const practice:
     assessmentMiddle->addStretch();
     assessmentMiddle->addWidget(assessmentSelect);
     assessmentMiddle->addWidget(assessmentDeselect);
+    assessmentMiddle->addWidget(assessmentBuild);
     assessmentMiddle->addStretch();
 
     auto *grid = new QGridLayout;
@@ -208,6 +211,13 @@ void ClaimsSendWindow::deleteTicked()
 void ClaimsSendWindow::build()
 {
     practice::tryAction(m_services, QStringLiteral("claims build"), [&] { buildClaimsSend(m_services, m_dentist); });
+    loadLists();
+}
+
+void ClaimsSendWindow::buildAssessments()
+{
+    practice::tryAction(m_services, QStringLiteral("assessment build"),
+                        [&] { m_assessments.build(m_services, m_dentist); });
     loadLists();
 }
 
