@@ -24,8 +24,10 @@ run_logged() {
   exit "$status"
 }
 
+# galera-4 and rsync: the cluster test runs three Galera nodes, which copy
+# their state to each other with rsync.
 PACKAGES=(g++ cmake ninja-build ccache lld pkg-config
-          qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server libsodium-dev
+          qt6-base-dev libgl-dev libmariadbd-dev libmariadb-dev mariadb-server galera-4 rsync libsodium-dev
           xvfb xauth fonts-dejavu-core poppler-utils)
 
 as_root() {

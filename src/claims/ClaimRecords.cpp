@@ -99,12 +99,14 @@ qint64 readClaimCounter(db::Database &db)
 
 qint64 allocateClaimNumber(db::Database &db, int formId)
 {
-    db::Transaction transaction(db);
-    const qint64 claimNo = practice::nextGlobalCounter(db, ClaimCounter);
-    if (claimNo != 0)
-        db.exec(QStringLiteral("UPDATE `FP17B Header` SET ClaimNo = ? WHERE id = ?"), {claimNo, formId});
-    transaction.commit();
-    return claimNo;
+    return db::runWhole(db, [&] {
+        db::Transaction transaction(db);
+        const qint64 claimNo = practice::nextGlobalCounter(db, ClaimCounter);
+        if (claimNo != 0)
+            db.exec(QStringLiteral("UPDATE `FP17B Header` SET ClaimNo = ? WHERE id = ?"), {claimNo, formId});
+        transaction.commit();
+        return claimNo;
+    });
 }
 
 qint64 claimNumberOfForm(db::Database &db, int formId)

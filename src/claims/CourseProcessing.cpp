@@ -268,8 +268,10 @@ ProcessOutcome processCourse(const practice::Services &services, CourseAccount &
     if (!decisions)
         return {};
     ClaimForm working = form;
-    const std::optional<qint64> claimNo =
-        writeProcessing(services, account, working, course, choices, state, *decisions);
+    const std::optional<qint64> claimNo = db::runWhole(db, [&] {
+        working = form;
+        return writeProcessing(services, account, working, course, choices, state, *decisions);
+    });
     if (!claimNo) {
         services.prompter.inform(QStringLiteral("This course has just been processed on another workstation. "
                                                 "Nothing has been written; please look at the course again."),

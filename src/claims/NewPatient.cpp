@@ -24,26 +24,28 @@ std::optional<ClaimForm> addPatientFromDetails(practice::Services &services, con
         return std::nullopt;
 
     db::Database &db = services.db;
-    db::Transaction transaction(db);
-    const int payrollId = people::nextPayrollId(db);
-    QStringList columns{QStringLiteral("`Payroll ID`"), QStringLiteral("`Type`"), QStringLiteral("`Contract`"),
-                        QStringLiteral("`TheDentist`")};
-    const qint64 dentist = details.number(QStringLiteral("Dentist Name"));
-    db::Params params{payrollId, QStringLiteral("Patient"), QStringLiteral("NHS"),
-                      db::SqlValue::idOrNull(dentist)};
-    for (const PatientRecordColumn &column : patientRecordColumns()) {
-        columns << db::quoteIdentifier(column.patientColumn);
-        params.push_back(details.value(column.formColumn));
-    }
-    db.exec(QStringLiteral("INSERT INTO `Employee Data` (%1) VALUES (%2)")
-                .arg(columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", ")),
-            params);
-    std::optional<ClaimForm> form = openClaimForm(db, payrollId, services.clock.today());
-    for (const QString &column : previousAddressColumns() + QStringList{QStringLiteral("tiprevis")})
-        form->setText(column, details.text(column));
-    saveClaimForm(db, *form);
-    transaction.commit();
-    return form;
+    return db::runWhole(db, [&] {
+        db::Transaction transaction(db);
+        const int payrollId = people::nextPayrollId(db);
+        QStringList columns{QStringLiteral("`Payroll ID`"), QStringLiteral("`Type`"), QStringLiteral("`Contract`"),
+                            QStringLiteral("`TheDentist`")};
+        const qint64 dentist = details.number(QStringLiteral("Dentist Name"));
+        db::Params params{payrollId, QStringLiteral("Patient"), QStringLiteral("NHS"),
+                          db::SqlValue::idOrNull(dentist)};
+        for (const PatientRecordColumn &column : patientRecordColumns()) {
+            columns << db::quoteIdentifier(column.patientColumn);
+            params.push_back(details.value(column.formColumn));
+        }
+        db.exec(QStringLiteral("INSERT INTO `Employee Data` (%1) VALUES (%2)")
+                    .arg(columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", ")),
+                params);
+        std::optional<ClaimForm> form = openClaimForm(db, payrollId, services.clock.today());
+        for (const QString &column : previousAddressColumns() + QStringList{QStringLiteral("tiprevis")})
+            form->setText(column, details.text(column));
+        saveClaimForm(db, *form);
+        transaction.commit();
+        return form;
+    });
 }
 
 } // namespace kest::claims

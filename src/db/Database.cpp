@@ -59,6 +59,15 @@ const QString ConnectionRestoredText = QStringLiteral("The connection to the pra
 const QString ChangeMayBeLostText = QStringLiteral(
     "The connection to the practice database was lost and has been made again. The last change may not have been "
     "saved: please check it before making it again.");
+const QString ConcurrentChangeText = QStringLiteral(
+    "Another workstation changed the same records at the same moment; nothing of this change was saved. "
+    "Please try again.");
+static_assert(ConcurrentChange == ER_LOCK_DEADLOCK);
+
+DbError concurrentChange()
+{
+    return DbError(ConcurrentChangeText, ConcurrentChange);
+}
 
 DbError cannotReconnect(const QString &reason)
 {
@@ -174,12 +183,19 @@ void Database::useDatabase(const QString &name)
     m_database = name;
 }
 
-void Database::fail(const QByteArray &statement) const
+void Database::fail(const QByteArray &statement)
 {
+    const unsigned int code = m_api.errNo(m_handle);
+    if (code == ConcurrentChange) {
+        // The server has undone the whole transaction: the rest of its work
+        // must not run, as it would run outside any transaction.
+        m_transactionConflict = m_transactionDepth > 0;
+        throw concurrentChange();
+    }
     const QString message = QString::fromUtf8(m_api.error(m_handle));
     // The statement is kept short in the message: values in it may be personal data.
     Q_UNUSED(statement);
-    throw DbError(message, m_api.errNo(m_handle));
+    throw DbError(message, code);
 }
 
 QByteArray Database::render(QStringView sql, const Params &params) const
@@ -268,6 +284,8 @@ void Database::run(const QByteArray &statement, QStringView sql)
         hook(*this, StatementStage::Before, statement);
     if (m_transactionLost && m_transactionDepth > 0)
         throw DbError(ChangeMayBeLostText, ConnectionRestored);
+    if (m_transactionConflict && m_transactionDepth > 0)
+        throw concurrentChange();
     if (m_api.realQuery(m_handle, statement.constData(), (unsigned long)statement.size()) != 0) {
         if (m_api.embedded || !isConnectionLost(m_api.errNo(m_handle)))
             fail(statement);
@@ -414,11 +432,14 @@ void Database::commitTransaction()
     if (m_transactionDepth == 0 || --m_transactionDepth > 0)
         return;
     const bool lost = std::exchange(m_transactionLost, false);
-    if (lost || m_rollbackOnly) {
+    const bool conflict = std::exchange(m_transactionConflict, false);
+    if (lost || conflict || m_rollbackOnly) {
         m_rollbackOnly = false;
         run("ROLLBACK", u"ROLLBACK");
         if (lost)
             throw DbError(ChangeMayBeLostText, ConnectionRestored);
+        if (conflict)
+            throw concurrentChange();
         throw DbError(QStringLiteral("The work was undone because part of it failed."));
     }
     run("COMMIT", u"COMMIT");
@@ -430,6 +451,7 @@ void Database::rollbackTransaction()
         return;
     if (--m_transactionDepth == 0) {
         m_transactionLost = false;
+        m_transactionConflict = false;
         m_rollbackOnly = false;
         run("ROLLBACK", u"ROLLBACK");
     } else {

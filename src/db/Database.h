@@ -80,7 +80,7 @@ public:
 
 private:
     Database(const MariaApi &api, st_mysql *handle, ConnectionOptions options);
-    [[noreturn]] void fail(const QByteArray &statement) const;
+    [[noreturn]] void fail(const QByteArray &statement);
     void run(const QByteArray &statement, QStringView sql);
     void reconnect();
     void tell(const QString &message) const;
@@ -92,6 +92,7 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     bool m_transactionLost = false;
+    bool m_transactionConflict = false;
     std::unique_ptr<TemporaryJournal> m_temporaries;
     std::function<void(const QString &)> m_notice;
     DiagnosticLog m_log;
@@ -123,6 +124,10 @@ inline constexpr unsigned int DataFolderInUse = 90001;
 // The server connection was lost and made again; the statement (or the
 // transaction it belonged to) did not run on the new one. The user has been told.
 inline constexpr unsigned int ConnectionRestored = 90003;
+// Another workstation changed the same rows at the same moment (InnoDB's
+// deadlock; on a cluster, a commit refused by certification): the server has
+// undone the whole transaction. MariaDB's own code, ER_LOCK_DEADLOCK.
+inline constexpr unsigned int ConcurrentChange = 1213;
 // The server connection was lost and cannot be made again for now.
 inline constexpr unsigned int ConnectionLost = 90004;
 // After a failed attempt to connect again, statements fail at once for this

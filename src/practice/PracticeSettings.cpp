@@ -120,14 +120,18 @@ QString ensureCurrencySymbol(db::Database &db)
 std::optional<qint64> reserveGlobalCounterBlock(db::Database &db, const QString &item, qint64 count)
 {
     // LAST_INSERT_ID(expr) hands the new value back to this connection alone,
-    // and the single-row UPDATE is atomic across every workstation.
-    const qint64 changed = db.exec(QStringLiteral("UPDATE tblGlobalSysConfig "
-                                                  "SET NumberValue = LAST_INSERT_ID(COALESCE(NumberValue, 0) + ?) "
-                                                  "WHERE Item = ? ORDER BY id LIMIT 1"),
-                                   {count, item});
-    if (changed == 0)
-        return std::nullopt;
-    return qint64(db.lastInsertId()) - count;
+    // and the single-row UPDATE is atomic across every workstation; on a
+    // cluster, one refused because another node took a number at the same
+    // moment took nothing, and runs again.
+    return db::runWhole(db, [&]() -> std::optional<qint64> {
+        const qint64 changed = db.exec(QStringLiteral("UPDATE tblGlobalSysConfig "
+                                                      "SET NumberValue = LAST_INSERT_ID(COALESCE(NumberValue, 0) + ?) "
+                                                      "WHERE Item = ? ORDER BY id LIMIT 1"),
+                                       {count, item});
+        if (changed == 0)
+            return std::nullopt;
+        return qint64(db.lastInsertId()) - count;
+    });
 }
 
 qint64 nextGlobalCounter(db::Database &db, const QString &item)

@@ -136,6 +136,25 @@ private slots:
         QVERIFY(shell::installPracticeDatabase(test.db()).isEmpty());
     }
 
+    // A cluster of servers replicates rows by their key.
+    void everyTableHasAPrimaryKey()
+    {
+        TestDatabase test;
+        const db::ResultSet tables = test.db().query(
+            u"SELECT t.TABLE_NAME FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = DATABASE() "
+            u"AND t.TABLE_TYPE = 'BASE TABLE'");
+        QVERIFY(tables.rowCount() > 50); // the practice's tables, not an empty schema
+        const db::ResultSet withoutKey = test.db().query(
+            u"SELECT t.TABLE_NAME FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = DATABASE() "
+            u"AND t.TABLE_TYPE = 'BASE TABLE' AND NOT EXISTS (SELECT 1 FROM information_schema.TABLE_CONSTRAINTS c "
+            u"WHERE c.TABLE_SCHEMA = t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME "
+            u"AND c.CONSTRAINT_TYPE = 'PRIMARY KEY')");
+        QStringList names;
+        for (const db::Row row : withoutKey)
+            names << row.text(0);
+        QVERIFY2(names.isEmpty(), qPrintable(names.join(u", ")));
+    }
+
     void olderBuildsPracticeIsBroughtForwardWithItsRows_data()
     {
         QTest::addColumn<OlderBuild>("build");
