@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/DiagnosticLog.h"
 #include "db/Transaction.h"
+#include "oha/Assessment.h"
 #include "oha/SurfaceSections.h"
 #include "practice/Services.h"
 #include "transmission/ClaimBuild.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QTime>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -39,17 +39,6 @@ constexpr int LastRoutineAssessment = 2;
 constexpr int UrgentAssessment = 3;
 constexpr int Sextants = 6;
 constexpr int BleedingMarker = 255;
-
-// The columns written as "True"/"False": the yes/no answers, the override
-// switches and the plan, review and referral ticks.
-const QSet<QString> FlagColumns{
-    QStringLiteral("declaration"), QStringLiteral("urgcasaca"),  QStringLiteral("urgcasapc"),
-    QStringLiteral("edentate"),    QStringLiteral("orthoassess"), QStringLiteral("medhist"),
-    QStringLiteral("extexam"),     QStringLiteral("asunca"),     QStringLiteral("sinsep"),
-    QStringLiteral("ragcarovri"),  QStringLiteral("ragtsovri"),  QStringLiteral("ragperovri"),
-    QStringLiteral("ragstovri"),   QStringLiteral("recintovri"), QStringLiteral("icmreq"),
-    QStringLiteral("icmintovri"),  QStringLiteral("caplgiv"),    QStringLiteral("trplgiv"),
-    QStringLiteral("adcareq"),     QStringLiteral("referral")};
 
 QString trueFalse(bool value)
 {
@@ -94,7 +83,8 @@ void writeFlag(QXmlStreamWriter &xml, const QString &name, bool value)
 void writeColumns(QXmlStreamWriter &xml, const db::Row &row, const QStringList &columns)
 {
     for (const QString &column : columns) {
-        if (FlagColumns.contains(column))
+        // The yes/no answers are written "True"/"False".
+        if (const AssessmentColumn *answer = findColumn(column); answer && answer->kind == ColumnKind::Flag)
             writeFlag(xml, column, isYes(row.text(column)));
         else
             writeValue(xml, column, row.text(column));
