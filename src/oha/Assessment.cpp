@@ -120,7 +120,7 @@ void readColumn(Assessment &a, const db::Row &row, const AssessmentColumn &colum
         a.numbers[column.name] = row.int32(column.name);
         break;
     case ColumnKind::Flag:
-        a.numbers[column.name] = row.flag(column.name) ? -1 : 0;
+        a.numbers[column.name] = row.flag(column.name) ? StoredYes : 0;
         break;
     case ColumnKind::Text:
     case ColumnKind::CodeList:
@@ -277,7 +277,7 @@ bool Assessment::flag(const QString &column) const
 
 void Assessment::setFlag(const QString &column, bool value)
 {
-    numbers[columnOfKind(column, {ColumnKind::Flag}).name] = value ? -1 : 0;
+    numbers[columnOfKind(column, {ColumnKind::Flag}).name] = value ? StoredYes : 0;
 }
 
 QString Assessment::text(const QString &column) const

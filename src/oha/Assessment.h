@@ -19,6 +19,11 @@ namespace kest::practice { struct Services; }
 // and its ratings, and `ToothSurfOHA` rows with the findings per tooth section.
 namespace kest::oha {
 
+// How the record stores a yes: its flags, a section's restoration.
+inline constexpr int StoredYes = -1;
+// The marker of a sextant that bled: the colour (red) the marker columns hold.
+inline constexpr int MarkedSextant = 255;
+
 // Where a column of the record is entered and saved.
 enum class ColumnGroup {
     Assessment,  // the assessment tab: history, findings, patient factors
@@ -28,7 +33,7 @@ enum class ColumnGroup {
 
 enum class ColumnKind {
     Number,   // a code of an option list, an interval or a rating; 0 when not given
-    Flag,     // yes/no, stored -1 and 0
+    Flag,     // yes/no, stored StoredYes and 0
     Text,     // free text, at most `width` characters
     CodeList, // several codes, each followed by "+"
     Date
@@ -143,7 +148,7 @@ struct SurfaceRow {
     int stattoo = 0;
     QString stattoosurf;     // "2+"
     bool unerupted = false;
-    int restoration = 0;     // toores
+    int restoration = 0;     // toores: StoredYes or 0
     QString notes;
     QString shortMsg;
     QDateTime created;

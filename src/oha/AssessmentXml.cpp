@@ -38,7 +38,6 @@ constexpr int SentAppointment = 3;
 constexpr int LastRoutineAssessment = 2;
 constexpr int UrgentAssessment = 3;
 constexpr int Sextants = 6;
-constexpr int BleedingMarker = 255;
 
 QString trueFalse(bool value)
 {
@@ -117,11 +116,8 @@ struct PracticeIds {
 
 PracticeIds practiceIds(db::Database &db, int dentist)
 {
-    using transmission::DentistItem;
-    return {transmission::dentistItem(db, dentist, DentistItem::Contract),
-            transmission::dentistItem(db, dentist, DentistItem::HealthServiceNumber),
-            transmission::dentistItem(db, dentist, DentistItem::ProtectionNumber),
-            transmission::dentistItem(db, dentist, DentistItem::Pin)};
+    const transmission::DentistItems items = transmission::dentistItems(db, dentist);
+    return {items.contract, items.healthServiceNumber, items.protectionNumber, items.pin};
 }
 
 void writePracticeDetails(QXmlStreamWriter &xml, const PracticeIds &ids)
@@ -354,7 +350,7 @@ void writeSextants(QXmlStreamWriter &xml, const db::Row &assessment)
         xml.writeAttribute(QStringLiteral("sextantId"), QString::number(n));
         xml.writeAttribute(QStringLiteral("bpescore"), assessment.text(QStringLiteral("Sector%1").arg(n)));
         xml.writeAttribute(QStringLiteral("blee"),
-                           trueFalse(assessment.integer(QStringLiteral("SColor%1").arg(n)) == BleedingMarker));
+                           trueFalse(assessment.integer(QStringLiteral("SColor%1").arg(n)) == MarkedSextant));
     }
     xml.writeEndElement();
 }

@@ -29,6 +29,12 @@ const QStringList &optionListNames()
     return names;
 }
 
+QString optionListOf(const QString &column)
+{
+    const QString list = column == QLatin1String("periopatfactor") ? QStringLiteral("preiopatfactor") : column;
+    return optionListNames().contains(list) ? list : QString();
+}
+
 std::vector<Option> optionList(db::Database &db, const QString &list)
 {
     if (!optionListNames().contains(list))

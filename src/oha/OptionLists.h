@@ -21,6 +21,10 @@ struct Option {
 // The names of the option lists, the program's fixed list.
 const QStringList &optionListNames();
 
+// The option list a coded column takes its answers from; empty for a column
+// with none. The perio patient factor's list keeps its stored name.
+QString optionListOf(const QString &column);
+
 // The practice's options of a list, in code order. A name that is not one of
 // optionListNames() throws std::invalid_argument.
 std::vector<Option> optionList(db::Database &db, const QString &list);

@@ -370,15 +370,17 @@ std::vector<InterchangeClaim> readBuildList(const practice::Services &services)
     return claims;
 }
 
-QString dentistItem(db::Database &db, int dentist, DentistItem which)
+DentistItems dentistItems(db::Database &db, int dentist)
 {
-    static const QStringList columns{QStringLiteral("Medical Protection Number"), QStringLiteral("Contract"),
-                                     QStringLiteral("Health Service Number"), QStringLiteral("New Pin")};
     const db::ResultSet rows = db.query(
-        u"SELECT `Payroll ID`, `Medical Protection Number`, `Health Service Number`, `Contract`, `New Pin` "
+        u"SELECT `Medical Protection Number`, `Contract`, `Health Service Number`, `New Pin` "
         u"FROM `Employee Data` WHERE `Type` = 'Dentist' AND `Payroll ID` = ?",
         {dentist});
-    return rows.isEmpty() ? QString() : rows.first().text(columns.at(int(which) - 1)).trimmed();
+    if (rows.isEmpty())
+        return {};
+    const db::Row row = rows.first();
+    return {row.text(u"Medical Protection Number").trimmed(), row.text(u"Contract").trimmed(),
+            row.text(u"Health Service Number").trimmed(), row.text(u"New Pin").trimmed()};
 }
 
 bool siteNumberValid(const practice::Services &services)
@@ -404,8 +406,8 @@ BuildResult buildClaimsSend(const practice::Services &services, int dentist)
             tellIncorrectSiteNumber(services);
             return result;
         }
-        const DentistIdentity identity{dentistItem(db, dentist, DentistItem::ProtectionNumber),
-                                       dentistItem(db, dentist, DentistItem::Contract)};
+        const DentistItems items = dentistItems(db, dentist);
+        const DentistIdentity identity{items.protectionNumber, items.contract};
         const Interchange interchange = composeInterchange(services, reference, claims, identity);
         PendingInterchangeFile file(transmissionFolder(services.workstation), interchangeFileName(reference));
         file.write(interchange);

@@ -49,9 +49,14 @@ void tellBuildFailure(const practice::Services &services, const QString &why);
 // The build stands but its file kept its temporary name: the next build names it.
 void tellBuiltButNotNamed(const practice::Services &services, const QString &why);
 
-// One column of the dentist's `Employee Data` row, trimmed; "" when no such dentist.
-enum class DentistItem { ProtectionNumber = 1, Contract = 2, HealthServiceNumber = 3, Pin = 4 };
-QString dentistItem(db::Database &db, int dentist, DentistItem which);
+// The identifiers of the dentist's `Employee Data` row, trimmed; "" when no such dentist.
+struct DentistItems {
+    QString protectionNumber;   // `Medical Protection Number`
+    QString contract;
+    QString healthServiceNumber;
+    QString pin;                // `New Pin`
+};
+DentistItems dentistItems(db::Database &db, int dentist);
 // False while the workstation's `Practice SiteNo` is still the placeholder.
 bool siteNumberValid(const practice::Services &services);
 

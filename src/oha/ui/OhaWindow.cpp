@@ -40,8 +40,6 @@ namespace {
 const QString Title = QStringLiteral("Oral Health Assessment/Review");
 constexpr int SectionNotesLength = 255; // the notes of a section: a few words, not a letter
 constexpr int LongestInterval = 99;     // months
-constexpr int MarkedSextant = 255;      // the marker colour (red) the sextant columns hold
-constexpr int TrueFlag = -1;
 const QStringList BpeScores{QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                             QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("*")};
 const QStringList SextantNames{QStringLiteral("Upper right"), QStringLiteral("Upper anterior"),
@@ -104,13 +102,6 @@ QString captionOfColumn(const QString &column)
 {
     const auto found = captions().find(column);
     return found == captions().end() ? column : found->second;
-}
-
-// The option list a coded column takes its answers from; empty for none.
-QString optionListOf(const QString &column)
-{
-    const QString list = column == QLatin1String("periopatfactor") ? QStringLiteral("preiopatfactor") : column;
-    return optionListNames().contains(list) ? list : QString();
 }
 
 // The four domains as the risk tab lists them, with their column stems.
@@ -1049,7 +1040,7 @@ bool OhaWindow::saveSection()
     entry.stattoosurf = checkedCodes(m_stattoosurf);
     entry.stattoo = m_stattoo->currentData().toInt();
     entry.unerupted = m_unerupted->isChecked();
-    entry.restoration = m_restoration->isChecked() ? TrueFlag : 0;
+    entry.restoration = m_restoration->isChecked() ? StoredYes : 0;
     entry.notes = m_sectionNotes->text().trimmed();
     const bool saved = guard(QStringLiteral("save tooth surface"), [&] {
         saveToothSurface(m_services, m_assessment, entry);
