@@ -98,17 +98,24 @@ BpeScores loadBpe(db::Database &db, const ChartCourse &course)
     return scores;
 }
 
-void saveBpe(db::Database &db, const ChartCourse &course, const BpeScores &scores)
+void writeCourseBpe(db::Database &db, int course, const BpeScores &scores)
 {
-    db::Transaction transaction(db);
     db::Params values;
     for (const QString &score : scores)
         values.push_back(db::SqlValue::textOrNull(score));
-    db::Params header = values;
-    header.emplace_back(course.id);
+    values.emplace_back(course);
     db.exec(QStringLiteral("UPDATE `Treatment Header` SET `BPE1` = ?, `BPE2` = ?, `BPE3` = ?, `BPE4` = ?, `BPE5` = ?, "
                            "`BPE6` = ? WHERE `id` = ?"),
-            header);
+            values);
+}
+
+void saveBpe(db::Database &db, const ChartCourse &course, const BpeScores &scores)
+{
+    db::Transaction transaction(db);
+    writeCourseBpe(db, course.id, scores);
+    db::Params values;
+    for (const QString &score : scores)
+        values.push_back(db::SqlValue::textOrNull(score));
     const db::ResultSet row = db.query(
         QStringLiteral("SELECT `id` FROM `tblPerio` WHERE `TntHdrIdx` = ? ORDER BY `id` DESC LIMIT 1 FOR UPDATE"),
         {course.id});

@@ -23,6 +23,8 @@ QString nextBpeScore(const QString &score);
 
 // The course's BPE: its row in `tblPerio`, else the course's own boxes.
 BpeScores loadBpe(db::Database &db, const ChartCourse &course);
+// Writes the scores to the course's own BPE boxes only.
+void writeCourseBpe(db::Database &db, int course, const BpeScores &scores);
 // Writes the boxes to the course and to its BPE row (added when missing).
 void saveBpe(db::Database &db, const ChartCourse &course, const BpeScores &scores);
 

@@ -1,6 +1,7 @@
 #include "oha/Assessment.h"
 
 #include "chart/FeeLookup.h"
+#include "chart/Perio.h"
 #include "chart/ToothNotation.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -420,7 +421,6 @@ void saveSextants(db::Database &db, Assessment &assessment, const QDateTime &now
     db::Params values;
     for (int i = 0; i < 6; ++i)
         values.push_back(db::SqlValue::textOrNull(assessment.sextants[size_t(i)]));
-    db::Params course = values;
     for (int marker : assessment.sextantMarkers)
         values.emplace_back(marker);
     values.emplace_back(assessment.id);
@@ -428,10 +428,7 @@ void saveSextants(db::Database &db, Assessment &assessment, const QDateTime &now
             u"`Sector6` = ?, `SColor1` = ?, `SColor2` = ?, `SColor3` = ?, `SColor4` = ?, `SColor5` = ?, "
             u"`SColor6` = ? WHERE `id` = ?",
             values);
-    course.emplace_back(assessment.course);
-    db.exec(u"UPDATE `Treatment Header` SET `BPE1` = ?, `BPE2` = ?, `BPE3` = ?, `BPE4` = ?, `BPE5` = ?, `BPE6` = ? "
-            u"WHERE `id` = ?",
-            course);
+    chart::writeCourseBpe(db, assessment.course, assessment.sextants);
     transaction.commit();
 }
 
